@@ -35,11 +35,9 @@ ExtShowListMaintainer::ExtShowListMaintainer(ShowListNeighbours& neighbours)
       displayExtStorage_(neighbours.controlBayAttribute("Display Ext Storage")),
       numberOfVolumes_(neighbours.showOverview("NumberOfUsbVolumes")),
       selectedVolumeAttribute_(neighbours.showOverview("CurrentlySelectedUsbVolume")),
-      selectedVolumeName_(neighbours.showOverview("CurrentlySelectedUsbVolumeName")) {
-  events::TimerEvents& timers = neighbours.events.timerEvents();
-  pollTimer_ = timers.lookup(kPollTimer);
-  if (pollTimer_ == nullptr) pollTimer_ = timers.create(kPollTimer, kPollPeriodMs);
-}
+      selectedVolumeName_(neighbours.showOverview("CurrentlySelectedUsbVolumeName")),
+      exceptionFilesFound_(neighbours.statusAttribute("Show", "Exception Files Found")),
+      labelsFileFound_(neighbours.statusAttribute("Show", "Exported Channel Names File Found")) {}
 
 ExtShowListMaintainer::~ExtShowListMaintainer() {
   stopPolling();
@@ -140,16 +138,11 @@ void ExtShowListMaintainer::chooseVolume(std::int32_t index) {
 // ---- Polling ------------------------------------------------------------------------
 
 void ExtShowListMaintainer::startPolling() {
-  if (polling_) return;
-  pollTimer_->addEventSink(&pollTick_);
-  polling_ = true;
+  util::TimerEventSink& sink = *this;
+  if (!poll_) poll_ = std::make_unique<util::TimerEvent>(neighbours_.events, kPollTimer, kPollPeriodMs, sink);
 }
 
-void ExtShowListMaintainer::stopPolling() {
-  if (!polling_) return;
-  pollTimer_->removeEventSink(&pollTick_);
-  polling_ = false;
-}
+void ExtShowListMaintainer::stopPolling() { poll_.reset(); }
 
 void ExtShowListMaintainer::poll() {
   selectVolume();
@@ -157,10 +150,16 @@ void ExtShowListMaintainer::poll() {
   if (!root_.empty() && (changed_ || watch_ == nullptr)) refreshList();
   const std::wstring shown = roots_.empty() ? L"false" : L"true";
   if (displayExtStorage_.getValueAsString() != shown) displayExtStorage_.setValue(shown);
+  checkExceptionFiles();
+  checkChannelLabelsFile();
 }
 
-void ExtShowListMaintainer::PollTick::onEvent(events::EventSink*) {
-  zelk::runGuarded(kModule, L"the USB drives were not polled", [this] { keeper.poll(); });
+void ExtShowListMaintainer::onTimer(util::TimerEvent& timer) {
+  if (&timer == poll_.get()) {
+    poll();
+  } else {
+    ShowListMaintainer::onTimer(timer);
+  }
 }
 
 }  // namespace showmanagement

@@ -92,9 +92,14 @@ bool LocalShowListMaintainer::isCurrentShowReadOnly() const { return isReadOnlyS
 
 bool LocalShowListMaintainer::isSelectedShowReadOnly() const { return isReadOnlyShow(selectedShowPath()); }
 
+bool LocalShowListMaintainer::isShowReadOnly(const std::wstring& name) const {
+  return isReadOnlyShow(appendPath(root_, name));
+}
+
 void LocalShowListMaintainer::selectShow(const std::wstring& path) {
   const std::wstring name(lastComponent(path));
-  if (name == kResumeFromHibernate) return;
+  // The markers of a configuration's recall still to come load nothing.
+  if (name == kResumeFromHibernate || name == kUninitialized) return;
   if (showExists(name)) {
     makeCurrent(path);
   } else {
@@ -103,8 +108,11 @@ void LocalShowListMaintainer::selectShow(const std::wstring& path) {
 }
 
 void LocalShowListMaintainer::makeCurrent(const std::wstring& path) {
-  currentShow_.setValue(path);
+  // Every set of "Current Show" loads the show: the current one is not loaded again.
+  if (path != currentShowPath()) currentShow_.setValue(path);
   readOnly_.setValue(std::int32_t{isCurrentShowReadOnly() ? 1 : 0});
+  // A list not yet scanned (the start) is scanned first, so the show can be selected.
+  if (list_.getValueAsStringArray().empty()) refreshList();
   // The current show is the selected one also for the next re-sort or copy.
   selectIndex(indexOfShow(path));
 }
@@ -121,6 +129,8 @@ void LocalShowListMaintainer::loadDefaultShow() {
   }
   // No default show on this console: the state in force becomes one.
   const std::wstring empty = appendPath(root_, kEmptyShow);
+  // Its files are still being written when "Current Show" tells of it.
+  if (empty == currentShowPath()) return;
   shows_.saveShowAs(empty);
   makeCurrent(empty);
 }

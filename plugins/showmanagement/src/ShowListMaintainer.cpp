@@ -74,17 +74,13 @@ ShowListMaintainer::ShowListMaintainer(ShowListNeighbours& neighbours, const Bin
       sortToggle_(*bindings.sortToggle),
       scrollKnob_(*bindings.scrollKnob),
       dateFormat_(*bindings.dateFormat),
-      timeFormat_(*bindings.timeFormat) {
-  events::TimerEvents& timers = neighbours.events.timerEvents();
-  retryTimer_ = timers.lookup(kRetryTimer);
-  if (retryTimer_ == nullptr) retryTimer_ = timers.create(kRetryTimer, kRetryPeriodMs);
-  retryTimer_->addEventSink(&retryTick_);
+      timeFormat_(*bindings.timeFormat),
+      retry_(neighbours.events, kRetryTimer, kRetryPeriodMs, *this) {
   subscribe(scrollKnob_);
   subscribe(sortToggle_);
 }
 
 ShowListMaintainer::~ShowListMaintainer() {
-  retryTimer_->removeEventSink(&retryTick_);
   files_.unsubscribe(this);
   for (zelk::Attribute* attribute : subscribed_)
     attribute->removeEventSink(this);
@@ -339,11 +335,12 @@ void ShowListMaintainer::copyDirectoryFailed(const std::wstring& source, const s
       files_.deleteDirectoryAsync(destination, this);
     }
     neighbours_.postError(L"CopyDirectory from " + source + L" to " + target + L" failed");
+    showCopyFailed(target);
   });
 }
 
-void ShowListMaintainer::RetryTick::onEvent(events::EventSink*) {
-  zelk::runGuarded(kModule, L"a show copy was not tried again", [this] { keeper.retryCopies(); });
+void ShowListMaintainer::onTimer(util::TimerEvent& timer) {
+  if (&timer == &retry_) retryCopies();
 }
 
 void ShowListMaintainer::retryCopies() {

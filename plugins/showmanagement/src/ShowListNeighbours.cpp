@@ -4,6 +4,7 @@
 #include "events/ZelkEvents.h"
 #include "graphicalui/GraphicalUI.h"
 #include "messagelog/MessageLog.h"
+#include "mixer/Mixer.h"
 #include "showmanagement/ShowListMaintainer.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -56,6 +57,8 @@ ShowListNeighbours ShowListNeighbours::of(zelk::Plugins& host) {
       host.getSystemInformation().productName,
       host.getValue(L"MainDirectory"),
       host.getValue(L"DataDirectory"),
+      readShowFileTime,
+      &required(mixer::findMixer(host), "Mixer"),
   };
 }
 

@@ -42,9 +42,12 @@ class LocalShowListMaintainer final : public ShowListMaintainer {
   std::wstring currentShowName() const { return std::wstring(lastComponent(currentShowPath())); }
   bool isCurrentShowReadOnly() const;
   bool isSelectedShowReadOnly() const;
+  // Whether the show of that name in the root is a read-only (default) show.
+  bool isShowReadOnly(const std::wstring& name) const;
   bool isSelectedShowCurrent() const { return selectedShowPath() == currentShowPath(); }
   // Loads the show of the path, or the default show when it has none; the
-  // hibernation marker loads nothing.
+  // markers of a recall to come load nothing, nor the path of the current show (the
+  // selection follows it).
   void selectShow(const std::wstring& path);
   // "Current Show" set to the path (the load request), "IsReadOnly" and the selection follow.
   void makeCurrent(const std::wstring& path);

@@ -29,6 +29,7 @@
 #include "events/EventSinks.h"
 #include "files/Files.h"
 #include "platform/status.h"
+#include "showmanagement/TimerEvent.h"
 #include "zelk/Attribute.h"
 
 namespace events {
@@ -40,6 +41,9 @@ class GraphicalUI;
 }
 namespace messagelog {
 class MessageLog;
+}
+namespace mixer {
+class Mixer;
 }
 namespace status {
 class Status;
@@ -83,6 +87,7 @@ struct ShowListNeighbours {
   std::wstring mainDirectory;
   std::wstring dataDirectory;
   ShowFileTime showFileTime = readShowFileTime;
+  mixer::Mixer* mixer = nullptr;  // the channel labels; null: none are exchanged
 
   static ShowListNeighbours of(zelk::Plugins& host);
 
@@ -105,7 +110,9 @@ inline constexpr wchar_t kModule[] = L"ShowManagement";
 // The extensions a show copy takes.
 inline constexpr wchar_t kShowExtensions[] = L"snp_v3|snp|xml|ua|ua_v3";
 
-class ShowListMaintainer : public files::FilesEventSink, public zelk::AttributeEventSink {
+class ShowListMaintainer : public files::FilesEventSink,
+                           public zelk::AttributeEventSink,
+                           protected util::TimerEventSink {
  public:
   // The attributes a keeper publishes to and listens to.
   struct Bindings {
@@ -181,12 +188,17 @@ class ShowListMaintainer : public files::FilesEventSink, public zelk::AttributeE
   // Hooks of the two keepers.
   virtual void showDeleted(const std::wstring&) {}
   virtual void showCopied(const std::wstring&) {}
+  // A copy given up after its last attempt.
+  virtual void showCopyFailed(const std::wstring&) {}
   // The entry of a show file that could not be read takes the blank time.
   virtual void showFileUnreadable(std::wstring& entry, int error);
   // Whether the knob and the sort button act now.
   virtual bool surfaceActive() const { return true; }
   // A change of an attribute the keeper itself subscribed to.
   virtual void otherAttributeChanged(zelk::Attribute&) {}
+  // util::TimerEventSink: the retry timer; a keeper with timers of its own
+  // hands the others on.
+  void onTimer(util::TimerEvent& timer) override;
 
   // The shows of a root appended to out, sorted among themselves and
   // rewritten for display; with filter only those whose read-only state is
@@ -228,12 +240,6 @@ class ShowListMaintainer : public files::FilesEventSink, public zelk::AttributeE
     auto key() const { return std::tie(source, destination, extensions, filter, removeReadOnly); }
     bool operator<(const CopyRecord& other) const { return key() < other.key(); }
   };
-  struct RetryTick final : events::EventSink {
-    ShowListMaintainer& keeper;
-    explicit RetryTick(ShowListMaintainer& k) : keeper(k) {}
-    void onEvent(events::EventSink*) override;
-  };
-
   void retryCopies();
   // The staged folder's place taken by it; false when a rename failed.
   bool swapIn(const std::wstring& staged, const std::wstring& target);
@@ -243,8 +249,7 @@ class ShowListMaintainer : public files::FilesEventSink, public zelk::AttributeE
   std::deque<CopyRecord> retryQueue_;
   std::map<std::wstring, std::wstring> staged_;  // staging folder -> target
   std::vector<zelk::Attribute*> subscribed_;
-  RetryTick retryTick_{*this};
-  events::TimerEvent* retryTimer_ = nullptr;
+  util::TimerEvent retry_;
 };
 
 }  // namespace showmanagement
