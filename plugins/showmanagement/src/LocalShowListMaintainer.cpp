@@ -132,6 +132,7 @@ void LocalShowListMaintainer::loadDefaultShow() {
   // Its files are still being written when "Current Show" tells of it.
   if (empty == currentShowPath()) return;
   shows_.saveShowAs(empty);
+  // The state in force is the show: made current while its save is under way, nothing of it is recalled.
   makeCurrent(empty);
 }
 

@@ -143,7 +143,20 @@ class StaticAutomationTest : public testing::TestWithParam<const wchar_t*> {
 
 // --- the plug-in ------------------------------------------------------------
 
-class ThePlugin : public StaticAutomationTest {};
+// Without a default show the show menu saves the state in force as "Empty
+// Show" and makes it current: the tests begin once it is loaded.
+class ThePlugin : public StaticAutomationTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(StaticAutomationTest::SetUp());
+    ASSERT_TRUE(zelktest::pumpUntil(
+        [&] {
+          return currentShow().getValueAsString() == show(L"Empty Show") && isLoading().getValueAsLong() == 0 &&
+                 saving().getValueAsLong() == 0;
+        },
+        std::chrono::seconds(20)));
+  }
+};
 
 TEST_P(ThePlugin, StartsAfterItsDependenciesAndWritesTheFirstConfiguration) {
   const std::vector<std::wstring> started = host_->loadedPlugins();
@@ -158,11 +171,11 @@ TEST_P(ThePlugin, StartsAfterItsDependenciesAndWritesTheFirstConfiguration) {
   ASSERT_TRUE(zelktest::pumpUntil([&] { return exists(config + L".snp_v3") && exists(config + L".snp"); },
                                   std::chrono::seconds(10)));
   EXPECT_EQ(firstSnapshotApplied().getValueAsLong(), 1);
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return currentShow().getValueAsString().empty(); }));
-  EXPECT_EQ(isLoading().getValueAsLong(), 0);
   ASSERT_NE(service().cueListControl(), nullptr);
   EXPECT_EQ(service().cueListControl()->cueAt(0), nullptr) << "a fresh console has no cue";
-  EXPECT_TRUE(messages(L"StaticAutomation").empty()) << plat::toUtf8(messages(L"StaticAutomation")[0].text);
+  // Only the show menu's load of "Empty Show" is told.
+  for (const auto& message : messages(L"StaticAutomation"))
+    EXPECT_EQ(message.type, messagelog::kSysInfo) << plat::toUtf8(message.text);
 }
 
 TEST_P(ThePlugin, ASavedShowLoadsBackAndTheNextStartRecallsIt) {
@@ -175,7 +188,7 @@ TEST_P(ThePlugin, ASavedShowLoadsBackAndTheNextStartRecallsIt) {
     EXPECT_TRUE(exists(appendPath(gala, file))) << plat::toUtf8(file);
   EXPECT_TRUE(fs::is_directory(native(appendPath(gala, L"Snapshots"))));
   EXPECT_TRUE(fs::is_directory(native(appendPath(gala, L"UA_Snapshots"))));
-  EXPECT_TRUE(currentShow().getValueAsString().empty()) << "a save selects no show";
+  EXPECT_EQ(currentShow().getValueAsString(), show(L"Empty Show")) << "a save selects no show";
 
   fader().setValue(0.0);
   {
@@ -219,7 +232,12 @@ class TheSnapshotControl : public StaticAutomationTest {
     // The plug-in's own control, once its configuration is recalled, stores
     // it and goes; one of the test's own takes its place.
     ASSERT_TRUE(zelktest::pumpUntil([&] { return currentShow().getValueAsString() != L"__Uninitialized"; }));
+    // The show menu, which selects shows through "Current Show", goes first,
+    // and with it the "Empty Show" it made current: the test's control starts
+    // without a show.
+    host_->getPlugin(L"ShowManagement")->stop();
     host_->getPlugin(L"StaticAutomation")->stop();
+    fs::remove_all(native(show(L"Empty Show")));
     makeControl();
   }
   void TearDown() override {
