@@ -147,6 +147,33 @@ TEST_P(Screenshot, RefusesWhatItCannotDo) {
   EXPECT_EQ(code, 1);
   EXPECT_NE(missing.find("no attribute Mixer\\No Such Item\\Attributes\\Value"), std::string::npos) << missing;
 }
+// The touch road through the emulation's clicks: on the rack (the menu and
+// its FX page through their keys) a click on column 3 selects unit 3; on the
+// type page, opened by its key, clicks on "Delays" and on "Pong" (the delays'
+// key 8: column 2, row 2 of the grid) make unit 3 a "Pong Delay".
+TEST_P(Screenshot, ClicksOnTheRackAndTheTypePageChooseTheUnitsAlgorithm) {
+  const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control;
+  const auto press = [&](const std::string& key) {
+    return std::vector<std::string>{"--set", bay + "\\Buttons\\" + key + "\\Attributes\\Value=1", "--set",
+                                    bay + "\\Buttons\\" + key + "\\Attributes\\Value=0"};
+  };
+  std::vector<std::string> options{"--show", "FX - Configure FX Type"};
+  for (const char* key : {"Menu", "Menu FX"})
+    for (const std::string& option : press(key))
+      options.push_back(option);
+  options.insert(options.end(), {"--click", "250," + std::to_string(kRackTop + 95)});
+  for (const std::string& option : press("Configure FX Type"))
+    options.push_back(option);
+  options.insert(options.end(),
+                 {"--click", "750,225", "--click", "150,75", "--follow", bay + "\\Attributes\\SelectedItem", "--follow",
+                  "Mixer\\Effects\\3\\Attributes\\Algorithm"});
+  int code = 0;
+  const std::string output = run("typed", options, code);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find(bay + "\\Attributes\\SelectedItem = 3"), std::string::npos) << output;
+  EXPECT_NE(output.find("Mixer\\Effects\\3\\Attributes\\Algorithm = Pong Delay"), std::string::npos) << output;
+  EXPECT_TRUE(picture("typed", "FX - Configure FX Type", GetParam().control));
+}
 
 INSTANTIATE_TEST_SUITE_P(Models, Screenshot,
                          testing::Values(Model{"di6",
