@@ -16,7 +16,8 @@
 import os
 from xml.sax.saxutils import escape
 
-from content import busassign, cuelist, descriptions, isolation, mixer
+from content import busassign, cuelist, descriptions, gpio, isolation, mixer
+from content import io as io_definitions
 
 tables = descriptions.table_module("automation", "missed_hashes")
 description = descriptions.table_module("automation", "automation_tables")
@@ -338,8 +339,14 @@ def pool_paths(writer):
         writer.path(group, "Root", "Patch", body)
 
 
+def output_patch(writer):
+    group, cards, ports, attributes = description.OUTPUT_PATCH
+    writer.path(group, "DynamicRoot", cards, sub_item(ports, None, declarations(attributes)))
+
+
 def show_tree(writer, types, model):
     pool_paths(writer)
+    output_patch(writer)
     for name, template in channels_of(types, model, ISOLATION_TYPES["Bus"]):
         labels = types.parameters_of(types.functions_of(types.channels[template])["Labels"])
         body = sub_item("Functions\\Labels", description.BUS_LABEL_ITEM,
@@ -351,9 +358,29 @@ def show_tree(writer, types, model):
     status_path(writer, description.TRIGGER_BUTTON)
 
 
+def port_settings(plugin):
+    """[(control, type word of its kept value)] of the setting controls the port definitions of the IO or GPIO
+    tree give a port, in the order they are first given."""
+    if plugin == "IO":
+        controls = [control for *_, port_controls in io_definitions.PORTS for control in port_controls]
+        definitions = dict(io_definitions.CONTROLS)
+    else:
+        controls = list(gpio.PORT_CONTROLS)
+        definitions = dict(gpio.CONTROLS)
+    settings = {}
+    for name, definition in controls:
+        word = dict(definitions[definition])[description.CONTROL_VALUE]
+        if settings.setdefault(name, word) != word:
+            raise SystemExit(f"the {plugin} control '{name}' keeps a {settings[name]} and a {word}")
+    return list(settings.items())
+
+
 def product_tree(writer):
     for group, root in description.PRODUCT:
-        writer.path(group, "DynamicRoot", root)
+        controls = [line for name, word in port_settings(root.split("\\")[0])
+                    for line in sub_item(f"Controls\\{name}", None,
+                                         [declared(description.CONTROL_VALUE, *description.KIND_BY_WORD[word])])]
+        writer.path(group, "DynamicRoot", root, sub_item(description.CARD_PORTS, None, controls))
 
 
 def effect_paths(writer, types, model, tree):

@@ -65,6 +65,11 @@ CHANNEL_ATTRIBUTES = ("VCA Assign", "Mute Group Assign")
 PATCH_POOLS = (("Patch Settings", ("Tielines", "TielinesOutput")),
                ("Patch Settings Insert", ("Insert Pool", "InsertSend Pool")))
 POOL_POINT_ATTRIBUTES = (A("PatchPoint", "TargetPatch"),)
+# "Show": the patching of the I/O outputs, kept where their patch points keep
+# it, on each output port of each card ("OP:" begins an output's name, "IP:"
+# an input's), for as long as the card is there.
+OUTPUT_PATCH = ("Patch Settings", "IO\\Cards", "Ports\\*OP:",
+                (A("Value", "TargetPatch"), A("Value61", "TargetPatch")))
 # "Show": the user keys' assignments; the group is there on every model,
 # the Ke1 has no such keys.
 TRIGGER_BUTTON = StatusPath("Trigger Button", "Desk", "Mode Selection Link",
@@ -86,8 +91,15 @@ STRIP_ASSIGNMENTS = (
      (A("VirtualStrip", "Static"), A("VirtualStrip61", "Static"))),
 )
 
-# "Product": the console's own cards, as the I/O system reports them.
+# "Product": the console's own I/O, its cards as the I/O system reports them
+# and on each card every port's settings: the value of each control the port
+# definitions of the IO and GPIO trees give a port (gain, phantom power, pad,
+# filter, ...; a GPIO contact's function and timing), not the port's "Port
+# Type" nor the wireless receivers' readings, which the receiver reports.
 PRODUCT = (("IO Cards", "IO\\Cards"), ("GPIO Cards", "GPIO\\Cards"))
+# A card's ports, and the attribute of a port's setting control kept.
+CARD_PORTS = "Ports\\*"
+CONTROL_VALUE = "AudioValue"
 
 # "CueList": the cue count first (its reaction makes the cues), then the
 # cues, then the switches of the cue list.

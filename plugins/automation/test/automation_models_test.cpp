@@ -3,7 +3,10 @@
 // strong dependencies and Logic after it; its six trees with their groups,
 // items and automated attributes, every one of them in a table of its tree
 // and none of the description's refused by both;
-// the names the isolation client and the show loading look up. And the
+// the names the isolation client and the show loading look up; with the
+// model's default cards, "Product" mirrors every card's port settings and
+// "Show" every output's patch, and no card the checks add lacks an attribute
+// the description names. And the
 // missed-hash files: the Ke5k and the Ke7k read theirs through the host's
 // XML service, as the long attribute tables do, and each entry maps a path
 // that no point of the running tree has to the path of one that the long
@@ -18,14 +21,19 @@
 
 #include "automation/Automation.h"
 #include "automation/MissedHashManager.h"
+#include "gpio/GPIO.h"
 #include "hashlookup/HashLookup.h"
+#include "io/IO.h"
+#include "messagelog/MessageLog.h"
 #include "platform/text.h"
+#include "q47simulation/ZelkQ47Simulation.h"
 #include "xml/Document.h"
 #include "xml/Node.h"
 #include "xml/ZelkXml.h"
 #include "zelk/HashBytes.h"
 #include "zelk/Plugins.h"
 #include "zelk/SearchImpl.h"
+#include "zelktest/message_pump.h"
 #include "zelktest/model_checks.h"
 
 namespace automation_models {
@@ -37,15 +45,17 @@ struct Counts {
   std::size_t untabled = 0;
 };
 
+bool inATable(const automation::AutomationTree& tree, const automation::AutomationAttribute* attribute) {
+  return (tree.shortTable().belongs(attribute) &&
+          tree.shortTable().get(tree.shortTable().keyOf(attribute)) != nullptr) ||
+         (tree.longTable().belongs(attribute) && tree.longTable().get(tree.longTable().keyOf(attribute)) != nullptr);
+}
+
 void countAttributes(const automation::AutomationTree& tree, const automation::AutomationAttributes& list,
                      Counts& counts) {
   for (const auto& attribute : list) {
     ++counts.attributes;
-    const bool inShort = tree.shortTable().belongs(attribute.get()) &&
-                         tree.shortTable().get(tree.shortTable().keyOf(attribute.get())) != nullptr;
-    const bool inLong = tree.longTable().belongs(attribute.get()) &&
-                        tree.longTable().get(tree.longTable().keyOf(attribute.get())) != nullptr;
-    if (!inShort && !inLong) {
+    if (!inATable(tree, attribute.get())) {
       ++counts.untabled;
     }
   }
@@ -69,6 +79,28 @@ void countItems(const automation::AutomationTree& tree, const automation::Automa
     countItems(tree, item.items(), counts);
     countDynamic(tree, item.dynamicItems(), counts);
   }
+}
+
+// A control of an I/O port that is no setting: the port's type and what a
+// wireless receiver reports.
+bool isReading(const std::string& control) {
+  return control == "Port Type" || control.starts_with("Corvel ") || control.starts_with("Wireless ");
+}
+
+// The automated attributes of a mirror: over these attributes, in order, each
+// in a table of the tree.
+testing::AssertionResult holdsOnly(const automation::AutomationTree& tree,
+                                   const automation::DynamicAutomationItem& mirror,
+                                   std::initializer_list<const zelk::Attribute*> attributes) {
+  const automation::AutomationAttributes& held = mirror.automatedAttributes();
+  if (held.size() != attributes.size()) return testing::AssertionFailure() << held.size() << " attributes";
+  std::size_t i = 0;
+  for (const zelk::Attribute* attribute : attributes) {
+    if (held[i]->attribute() != attribute) return testing::AssertionFailure() << "attribute " << i << " is another";
+    if (!inATable(tree, held[i].get())) return testing::AssertionFailure() << "attribute " << i << " is in no table";
+    ++i;
+  }
+  return testing::AssertionSuccess();
 }
 
 class AutomationChecks {
@@ -169,6 +201,95 @@ class AutomationChecks {
     EXPECT_NE(host.getAttribute(trees + "Show\\AutomationGroups\\Trigger Button\\Attributes\\AutoMode"), nullptr);
   }
 
+  // The model's default cards, loaded again as a show load hands them over
+  // once the first snapshot is applied: "Product" mirrors each IO and GPIO
+  // card, each port with an item per setting control holding its
+  // "AudioValue" (no port type, no wireless reading), and "Show"'s "Patch
+  // Settings" each output of each IO card with its "Value" and "Value61", no
+  // input. The cards the IO checks built and took away before found every
+  // attribute the description names (the automation logged nothing).
+  void theCardsPortSettingsAndOutputPatchAreMirrored() {
+    zelk::Plugins& host = model_.host().plugins();
+    automation::Automation* root = automation::findAutomation(host);
+    io::IO* io = io::findIO(host);
+    gpio::GPIO* gpio = gpio::findGPIO(host);
+    q47simulation::Q47Simulation* simulation = q47simulation::findQ47Simulation(host);
+    messagelog::MessageLog* log = messagelog::findMessageLog(host);
+    ASSERT_TRUE(root != nullptr && io != nullptr && gpio != nullptr && simulation != nullptr && log != nullptr);
+    for (const auto& message : log->getLogmessages({L"Automation", messagelog::kError | messagelog::kSysError}))
+      ADD_FAILURE() << plat::toUtf8(message.text);
+    host.getAttribute("Status\\Categories\\Snapshot\\Parameters\\First Snapshot Applied\\Attributes\\Value")
+        ->setValue(std::int32_t{1});
+    simulation->reloadFrames(L"");
+    zelktest::pumpMessages();
+    ASSERT_GT(io->cards().size(), 0u);
+    ASSERT_GT(gpio->cards().size(), 0u);
+
+    const automation::AutomationTree& product = root->trees().find("Product");
+    const automation::AutomationTree& show = root->trees().find("Show");
+    const automation::DynamicAutomationItems& ioCards = product.groups().find("IO Cards").dynamicItems();
+    const automation::DynamicAutomationItems& patches = show.groups().find("Patch Settings").dynamicItems();
+    std::size_t settings = 0, outputs = 0;
+    std::unique_ptr<zelk::DynamicCollectionIterator<io::IOCard>> card(io->cards().iterator());
+    for (; !card->atEnd(); card->next()) {
+      const std::string& name = card->current()->getName();
+      ASSERT_TRUE(ioCards.contains(name) && patches.contains(name)) << name;
+      const automation::DynamicAutomationItems& ports = ioCards.get(name).dynamicItems();
+      const automation::DynamicAutomationItems& patched = patches.get(name).dynamicItems();
+      for (std::size_t p = 0; p < card->current()->ports().getCount(); ++p) {
+        io::IOPort& port = card->current()->ports().getAt(p);
+        SCOPED_TRACE(name + "\\" + port.getName());
+        ASSERT_TRUE(ports.contains(port.getName()));
+        const automation::DynamicAutomationItems& controls = ports.get(port.getName()).dynamicItems();
+        for (std::size_t c = 0; c < port.controls().getCount(); ++c) {
+          io::IOControl& control = port.controls().getAt(c);
+          EXPECT_NE(controls.contains(control.getName()), isReading(control.getName())) << control.getName();
+          if (!controls.contains(control.getName())) continue;
+          EXPECT_TRUE(
+              holdsOnly(product, controls.get(control.getName()), {&control.getAttributes().find("AudioValue")}))
+              << control.getName();
+          ++settings;
+        }
+        const bool output = port.getAttributes().find("Direction").getValueAsString() == L"Target";
+        ASSERT_EQ(patched.contains(port.getName()), output);
+        if (!output) continue;
+        EXPECT_TRUE(holdsOnly(show, patched.get(port.getName()),
+                              {&port.getAttributes().find("Value"), &port.getAttributes().find("Value61")}));
+        ++outputs;
+      }
+    }
+    EXPECT_GT(settings, 0u);
+    EXPECT_GT(outputs, 0u);
+
+    const automation::DynamicAutomationItems& gpioCards = product.groups().find("GPIO Cards").dynamicItems();
+    std::size_t contacts = 0;
+    std::unique_ptr<zelk::DynamicCollectionIterator<gpio::GPIOCard>> gpioCard(gpio->cards().iterator());
+    for (; !gpioCard->atEnd(); gpioCard->next()) {
+      const std::string& name = gpioCard->current()->getName();
+      ASSERT_TRUE(gpioCards.contains(name)) << name;
+      const automation::DynamicAutomationItems& ports = gpioCards.get(name).dynamicItems();
+      for (std::size_t p = 0; p < gpioCard->current()->ports().getCount(); ++p) {
+        gpio::GPIOPort& port = gpioCard->current()->ports().getAt(p);
+        SCOPED_TRACE(name + "\\" + port.getName());
+        ASSERT_TRUE(ports.contains(port.getName()));
+        const automation::DynamicAutomationItems& controls = ports.get(port.getName()).dynamicItems();
+        for (std::size_t c = 0; c < port.controls().getCount(); ++c) {
+          gpio::GPIOControl& control = port.controls().getAt(c);
+          EXPECT_NE(controls.contains(control.getName()), control.getName() == "Port Type") << control.getName();
+          if (!controls.contains(control.getName())) continue;
+          EXPECT_TRUE(
+              holdsOnly(product, controls.get(control.getName()), {&control.getAttributes().find("AudioValue")}))
+              << control.getName();
+          ++contacts;
+        }
+      }
+    }
+    std::cout << plat::toUtf8(model_.model()) << " automation with its default cards: Product "
+              << product.longTable().entries().size() << " automated attributes (" << settings << " I/O port settings, "
+              << contacts << " GPIO port settings), Show " << show.longTable().entries().size() << " (" << 2 * outputs
+              << " of them the patch of " << outputs << " outputs)\n";
+  }
+
  private:
   zelktest::StartedModel model_;
 };
@@ -180,6 +301,17 @@ const zelktest::ModelChecks<AutomationChecks> kAutomationChecks{
         {"EveryTreeHoldsItsGroupsItemsAndAttributesInItsTables",
          &AutomationChecks::everyTreeHoldsItsGroupsItemsAndAttributesInItsTables},
         {"TheNamesOthersLookUpResolveThroughTheHost", &AutomationChecks::theNamesOthersLookUpResolveThroughTheHost},
+    }};
+
+// After the Q47Simulation checks, which load cards of their own (the last
+// phase runs the modules by name).
+const zelktest::ModelChecks<AutomationChecks> kCardLevelChecks{
+    "ShowLevelsOfTheCards",
+    {
+        {"TheCardsPortSettingsAndOutputPatchAreMirrored",
+         &AutomationChecks::theCardsPortSettingsAndOutputPatchAreMirrored,
+         {},
+         zelktest::ModelCheckPhase::last},
     }};
 
 class MissedHashChecks {

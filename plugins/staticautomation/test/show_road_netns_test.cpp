@@ -4,16 +4,20 @@
 // parameter word the console changes; ZelkSurfaceSim plays the bays; every
 // plug-in of the program folder runs in this process. The racks' cards fill
 // the IO tree once the first configuration is applied. A show saved through
-// the show service with input 1's fader at -10 dB (the racks' cards saved
-// with it) comes back at the next start on the same data folder: the
-// configuration's recall loads it (IsLoading and the progress reported,
-// "Loading show done." logged), the level returns and the core's word of
-// input 1's fader holds it. STORE on the simulated control bay stores
-// "Snapshot     1"; recalled with a crossfade of 2 s, the fader's word moves
-// from 0 dB to -10 dB in many steps over those 2 s, and "Undo Snapshot"
-// brings 0 dB back at once. The cue keys: two cues stored with STORE at
-// -10 dB and -30 dB come back with RECALL, LAST and NEXT (the RECALL lamp
-// lit while the key is held); with "Cues Global" 0 RECALL does nothing.
+// the show service with input 1's fader at -10 dB, the first local output
+// patched to bus 1's output and the first local microphone's gain and
+// limiter set (the racks' cards saved with it) comes back at the next start
+// on the same data folder: the configuration's recall loads it (IsLoading and
+// the progress reported, "Loading show done." logged), the level returns and
+// the core's word of input 1's fader holds it; once the racks' cards are back
+// the output is patched to bus 1's output again and the microphone's settings,
+// kept with the console's own I/O, are back; neither the save nor the loads
+// log an error. STORE on the simulated control bay stores "Snapshot     1";
+// recalled with a crossfade of 2 s, the fader's word moves from 0 dB to
+// -10 dB in many steps over those 2 s, and "Undo Snapshot" brings 0 dB back
+// at once. The cue keys: two cues stored with STORE at -10 dB and -30 dB
+// come back with RECALL, LAST and NEXT (the RECALL lamp lit while the key is
+// held); with "Cues Global" 0 RECALL does nothing.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,7 @@
 #include "staticautomation/SnapshotControl.h"
 #include "staticautomation/StaticAutomation.h"
 #include "zelk/Attribute.h"
+#include "zelk/SearchImpl.h"
 #include "zelktest/core_fader_word.h"
 #include "zelktest/message_pump.h"
 #include "zelktest/road_test.h"
@@ -140,10 +145,72 @@ class ShowRoad : public zelktest::RoadTest {
       if (message.text == text) return true;
     return false;
   }
+  // Errors the show handling and the levels it reads and writes logged.
+  std::vector<std::wstring> showErrors() {
+    std::vector<std::wstring> errors;
+    messagelog::MessageLog* log = messagelog::findMessageLog(host_->plugins());
+    if (log == nullptr) return {L"no message log"};
+    for (const wchar_t* category : {L"StaticAutomation", L"Snapshots", L"Automation"})
+      for (const auto& message : log->getLogmessages({category, messagelog::kError | messagelog::kSysError}))
+        errors.push_back(message.category + L": " + message.text);
+    return errors;
+  }
   bool coreConnected() { return status("System Information", "Core", "Status").getValueAsLong() == 1; }
   bool cardsFilled() {
     io::IO* io = io::findIO(host_->plugins());
     return io != nullptr && io->cards().size() > 0;
+  }
+
+  // The path of the first port of the console's own cards that is an output
+  // ("Target") or, with a control name, an input with that control.
+  std::string firstLocalPort(bool output, const std::string& control = {}) {
+    io::IO* io = io::findIO(host_->plugins());
+    if (io == nullptr) throw std::runtime_error("no IO");
+    std::unique_ptr<zelk::DynamicCollectionIterator<io::IOCard>> card(io->cards().iterator());
+    for (; !card->atEnd(); card->next()) {
+      if (card->current()->getName().find(":LOC:") == std::string::npos) continue;
+      io::IOPorts& ports = card->current()->ports();
+      for (std::size_t i = 0; i < ports.getCount(); ++i) {
+        io::IOPort& port = ports.getAt(i);
+        const bool target = port.getAttributes().find("Direction").getValueAsString() == L"Target";
+        bool has = control.empty();
+        for (std::size_t c = 0; !has && c < port.controls().getCount(); ++c)
+          has = port.controls().getAt(c).getName() == control;
+        if (target == output && has) return "IO\\Cards\\" + card->current()->getName() + "\\Ports\\" + port.getName();
+      }
+    }
+    throw std::runtime_error("no local port of that kind");
+  }
+  zelk::Attribute& control(const std::string& port, const std::string& name) {
+    return at(port + "\\Controls\\" + name + "\\Attributes\\AudioValue");
+  }
+  // An item by its path; null when there is none.
+  zelk::GenericItem* item(const std::string& path) {
+    ItemSearchImpl<zelk::GenericItem> search(path);
+    host_->plugins().search(search);
+    const std::vector<zelk::GenericItem*> found = search.getItems();
+    return found.empty() ? nullptr : found.front();
+  }
+  zelk::GenericItem* busOutput() { return item("Patch\\PatchPointTypes\\Bus Out\\PatchPoints\\1 Bus"); }
+  // Whether the output port and its patch point are patched to bus 1's
+  // output.
+  bool patchedToBus1(const std::string& port) {
+    zelk::GenericItem* bus = busOutput();
+    const std::string name = port.substr(port.rfind('\\') + 1);
+    const zelk::Attribute* connect =
+        host_->getAttribute("Patch\\PatchPointTypes\\Output Local\\PatchPoints\\" + name + "\\Attributes\\Connect");
+    const zelk::Attribute* value = host_->getAttribute(port + "\\Attributes\\Value");
+    const zelk::Attribute* value61 = host_->getAttribute(port + "\\Attributes\\Value61");
+    return bus != nullptr && connect != nullptr && value != nullptr && value61 != nullptr &&
+           connect->getValueAsItemReference().getItem() == bus && value->getValueAsItemReference().getItem() == bus &&
+           value61->getValueAsItemReference().getItem() == bus;
+  }
+  // Whether the microphone port's gain and limiter read these.
+  bool microphoneAt(const std::string& port, double gain, std::int32_t limiter) {
+    const zelk::Attribute* gainValue = host_->getAttribute(port + "\\Controls\\Mic Gain\\Attributes\\AudioValue");
+    const zelk::Attribute* limiterValue = host_->getAttribute(port + "\\Controls\\Limiter\\Attributes\\AudioValue");
+    return gainValue != nullptr && limiterValue != nullptr && std::abs(gainValue->getValueAsDouble() - gain) < 0.01 &&
+           limiterValue->getValueAsLong() == limiter;
   }
 
   // Where the core driver places the fader level of the mixer channel
@@ -198,14 +265,28 @@ TEST_F(ShowRoad, AShowComesBackWithTheNextStartAndASnapshotCrossfadesIn) {
   ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
   EXPECT_TRUE(zelktest::pumpUntil([&] { return cardsFilled(); }, kStartLimit)) << "no card came from the racks";
 
-  // The show "Road": input 1 at -10 dB.
+  // The show "Road": input 1 at -10 dB, the first local output patched to
+  // bus 1's output, the first local microphone at 32 dB with its limiter on.
   fader().setValue(-10.0);
+  const std::string output = firstLocalPort(true);
+  const std::string microphone = firstLocalPort(false, "Mic Gain");
+  ASSERT_NE(busOutput(), nullptr);
+  at(output + "\\Attributes\\Value").setValue(zelk::ItemReference(busOutput()));
+  ASSERT_TRUE(patchedToBus1(output)) << output;
+  control(microphone, "Mic Gain").setValue(32.0);
+  control(microphone, "Limiter").setValue(std::int32_t{1});
   const std::wstring road = show(L"Road");
   ASSERT_NO_FATAL_FAILURE(openShow(road));
   EXPECT_TRUE(plat::fs::exists(appendPath(road, L"IOCards.xml"))) << "the racks' cards go with the show";
+  for (const std::wstring& error : showErrors())
+    ADD_FAILURE() << "saved and opened: " << plat::toUtf8(error);
   // The desk changed after the save: what comes back next comes from the
   // show.
   fader().setValue(0.0);
+  at(output + "\\Attributes\\Value").setValue(zelk::ItemReference());
+  ASSERT_FALSE(patchedToBus1(output));
+  control(microphone, "Mic Gain").setValue(10.0);
+  control(microphone, "Limiter").setValue(std::int32_t{0});
 
   const std::int64_t restarted = nowNs();
   ASSERT_NO_FATAL_FAILURE(restartHost());
@@ -229,6 +310,12 @@ TEST_F(ShowRoad, AShowComesBackWithTheNextStartAndASnapshotCrossfadesIn) {
   }
   EXPECT_TRUE(logged(L"Loading show done."));
   EXPECT_NEAR(fader().getValueAsDouble(), -10.0, 0.01);
+  // The output's patch and the microphone's settings come with their cards
+  // (the pending records, tried each second).
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return cardsFilled() && patchedToBus1(output); }, 30s)) << output;
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return microphoneAt(microphone, 32.0, 1); }, 30s)) << microphone;
+  for (const std::wstring& error : showErrors())
+    ADD_FAILURE() << "loaded at the start: " << plat::toUtf8(error);
   ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
   const coredriver::Parameter& placed = faderWord();
   const std::uint32_t stored = coreField(placed);
