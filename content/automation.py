@@ -379,7 +379,8 @@ def product_tree(writer):
     for group, root in description.PRODUCT:
         controls = [line for name, word in port_settings(root.split("\\")[0])
                     for line in sub_item(f"Controls\\{name}", None,
-                                         [declared(description.CONTROL_VALUE, *description.KIND_BY_WORD[word])])]
+                                         [declared(description.CONTROL_VALUE, description.PORT_SETTING_KIND,
+                                                   description.KIND_BY_WORD[word][1])])]
         writer.path(group, "DynamicRoot", root, sub_item(description.CARD_PORTS, None, controls))
 
 

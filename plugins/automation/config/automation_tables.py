@@ -97,9 +97,13 @@ STRIP_ASSIGNMENTS = (
 # filter, ...; a GPIO contact's function and timing), not the port's "Port
 # Type" nor the wireless receivers' readings, which the receiver reports.
 PRODUCT = (("IO Cards", "IO\\Cards"), ("GPIO Cards", "GPIO\\Cards"))
-# A card's ports, and the attribute of a port's setting control kept.
+# A card's ports, and the attribute of a port's setting control kept. A
+# setting is a dynamic update: a card that comes (or comes back) after the
+# show loaded takes its settings from the show (crossfade by the value's
+# word, as for the mixer's parameters).
 CARD_PORTS = "Ports\\*"
 CONTROL_VALUE = "AudioValue"
+PORT_SETTING_KIND = "DynamicUpdate"
 
 # "CueList": the cue count first (its reaction makes the cues), then the
 # cues, then the switches of the cue list.

@@ -313,7 +313,9 @@ TEST_F(ShowRoad, AShowComesBackWithTheNextStartAndASnapshotCrossfadesIn) {
   // The output's patch and the microphone's settings come with their cards
   // (the pending records, tried each second).
   EXPECT_TRUE(zelktest::pumpUntil([&] { return cardsFilled() && patchedToBus1(output); }, 30s)) << output;
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return microphoneAt(microphone, 32.0, 1); }, 30s)) << microphone;
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return microphoneAt(microphone, 32.0, 1); }, 30s))
+      << microphone << ": gain " << control(microphone, "Mic Gain").getValueAsDouble() << ", limiter "
+      << control(microphone, "Limiter").getValueAsLong();
   for (const std::wstring& error : showErrors())
     ADD_FAILURE() << "loaded at the start: " << plat::toUtf8(error);
   ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
