@@ -161,6 +161,51 @@ def library_states():
     return states
 
 
+# --- The show menu's questions ------------------------------------------------------------------------------
+
+def show_requests():
+    return ([request for request, *_ in content.SHOW_CONFIRMATIONS] +
+            [request for request, _ in content.SHOW_KEYBOARDS] + list(content.SHOW_NOTICES))
+
+
+def show_events():
+    return [Event(request, compares=[("ConfirmationRequest", request)]) for request in show_requests()]
+
+
+def to_show_pages(keep_return=False):
+    """A show menu page on its request; from another page the return state
+    stays the one the first page came from."""
+    returns = "%" if keep_return else None
+    return [Transition(request, request, returns=returns) for request in show_requests()]
+
+
+def show_states():
+    """The show menu's pages; a page returns to the state it came from."""
+    def page(name):
+        return [Set("ConfirmedAction", ""), Set("TouchTopLeftMode", name)]
+
+    states = []
+    for request, ok, ok_input, cancel, then in content.SHOW_CONFIRMATIONS:
+        answers = [Transition("CONFIRMATION OK", then or "%", [Set("ConfirmedAction", ok)],
+                              returns="%" if then else None)]
+        if ok_input is not None:
+            answers.append(Transition("CONFIRMATION OK INPUT", "%", [Set("ConfirmedAction", ok_input)]))
+        if cancel is not None:
+            word, reopened = cancel
+            answers.append(Transition("CONFIRMATION CANCEL", reopened, [Set("ConfirmedAction", word)], returns="%"))
+        else:
+            answers.append(Transition("CONFIRMATION CANCEL", "%"))
+        states.append(State(request, entry=page(request), transitions=answers + to_show_pages(True)))
+    for request, text in content.SHOW_KEYBOARDS:
+        states.append(State(request, entry=page(request) + [Set("KeyboardInputLongLabel", text)],
+                            transitions=[Transition("EXIT", "%", [Set("KeyboardInputLongLabel", "")])] +
+                            to_show_pages(True)))
+    for request in content.SHOW_NOTICES:
+        states.append(State(request, entry=page(request),
+                            transitions=[Transition("CONFIRMATION OK", "%"), Transition("CONFIRMATION CANCEL", "%")]))
+    return states
+
+
 def control_screen(mode, mapping="", menu_screen=""):
     """The entry of a control-bay screen state: its touch mode, the touch
     mapping mode of its encoders, the menu screen's mapping mode, its touch
@@ -171,7 +216,7 @@ def control_screen(mode, mapping="", menu_screen=""):
 
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
-    leave = [menu] + to_confirmation() + to_library_pages()
+    leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages()
     select_effect = [Transition(f"SELECT EFFECT {n}", "Menu - FX - Selected", [Set("SelectedItem", str(n))])
                      for n in content.EFFECTS]
     fx_type_keys = [Transition(f"FX TYPE CATEGORY {category.upper()}", FX_CATEGORY_STATE,
@@ -184,7 +229,8 @@ def rovudivado_machine():
         State("Menu", "Default Rovudivado", control_screen("Menu"),
               [Transition("MENU", "Default Rovudivado"), Transition("EXIT", "Default Rovudivado"),
                Transition("MENU FX", "Menu - FX - Reverix"), Transition("MENU SHOW", "Menu - Show"),
-               Transition("SELECT MASTER", "Menu - Master")] + to_confirmation() + to_library_pages()),
+               Transition("SELECT MASTER", "Menu - Master")] + to_confirmation() + to_library_pages() +
+              to_show_pages()),
         State("Menu - FX - Reverix", "Menu", control_screen("FX"),
               select_effect + [Transition("EXIT", "Menu")] + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
@@ -206,11 +252,13 @@ def rovudivado_machine():
                             show_geq + [Transition("EXIT", "Menu - Master")] + leave))
     states += confirmation_states("TouchTopLeftMode")
     states += library_states()
+    states += show_states()
     keys = ["Menu", "Exit", "Menu FX", "Menu Show", "Select master"] + [f"Select Effect {n}" for n in content.EFFECTS]
     keys += [f"Show GEQ Screen {screen}" for screen in content.GEQ_SCREENS]
     keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
-                   [key_event(key) for key in keys] + confirmation_events() + library_events())
+                   [key_event(key) for key in keys] + confirmation_events() + library_events() +
+                   show_events())
 
 
 # --- The fader bays' touch screens ----------------------------------------------------------------------------

@@ -22,7 +22,7 @@
   control chooses, or empty;
 - the control bay's screen machine holds the states the function keys walk,
   the clipboard-library screen and a page for every request the library
-  presenters write, and both screen machines the confirmation screens; the fader bays' machine
+  presenters write, a page for every request of the show menu, and both screen machines the confirmation screens; the fader bays' machine
   starts in "Default Dazedazo", the control bay's in "Default Rovudivado".
 """
 
@@ -47,9 +47,12 @@ FUNCTION_KEY_STATES = ["Menu", "Menu - FX", "Menu - FX - Reverix", "Menu - FX - 
 # presenters write.
 LIBRARY_PAGES = [request for request, _ in states_content.LIBRARY_CONFIRMATIONS] + \
     [request for request, _ in states_content.LIBRARY_KEYBOARDS] + list(states_content.LIBRARY_NOTICES)
+# The show menu's pages: one per request the show menu writes.
+SHOW_PAGES = [request for request, *_ in states_content.SHOW_CONFIRMATIONS] + \
+    [request for request, _ in states_content.SHOW_KEYBOARDS] + list(states_content.SHOW_NOTICES)
 REQUIRED_STATES = {
     ("TactronixStateMachine", "Rovudivado"): ["Default Rovudivado", "ConfirmPatchOverride", "ConfirmInsertOverride"]
-    + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES,
+    + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES + SHOW_PAGES,
     ("TactronixStateMachine", "Dazedazo"): ["Default Dazedazo", "ConfirmPatchOverride", "ConfirmInsertOverride"],
     ("PreviewStateMachine", "Rovudivado"): ["NoPreview", "Preview"],
 }

@@ -99,6 +99,36 @@ LIBRARY_BUTTONS = (
     "ClipboardLibrary Usb3", "ClipboardLibrary ScrollUp Ext", "ClipboardLibrary ScrollDown Ext",
 )
 
+# --- The show menu's questions ------------------------------------------------------------------------------
+
+# The show menu's requests in "ConfirmationRequest" of "Rovudivado 1": a page
+# each, named as its request. (request, the answers of "Confirmation OK" and
+# "Confirmation OK Input" (None: no such key), the answer of "Confirmation
+# Cancel" with the page it opens instead of returning (None: none), the page
+# "Confirmation OK" goes on to instead of returning (None: it returns)).
+SHOW_CONFIRMATIONS = (
+    ("Show Load Save", "LoadSaveShow", "LoadShow", None, None),
+    ("Show Save", "SaveShow", None, None, None),
+    ("Show Overwrite", "ShowOverwrite", None, ("ReturnToShowSaveAs", "Show SaveAs"), None),
+    ("Show Overwrite Loaded", "ShowOverwriteLoaded", None, ("ReturnToShowSaveAs", "Show SaveAs"), None),
+    ("Show Delete Local", "DeleteShowLocal", None, None, None),
+    ("Show Delete External", "DeleteShowExternal", None, None, None),
+    ("Show Import Overwrite", "ShowImportOverwrite", None, None, None),
+    ("Show Export Save Overwrite", "ShowExportSaveOverwrite", None, None, "Show Export Overwrite"),
+    ("Show Export Save", "ShowExportSave", "ShowExport", None, None),
+    ("Show Export Overwrite", "ShowExportOverwrite", None, None, None),
+)
+# A keyboard page editing the status text the show menu takes the new name from.
+SHOW_STATUS = "Status\\Categories\\Show\\Parameters\\"
+SHOW_KEYBOARDS = (
+    ("Show SaveAs", SHOW_STATUS + "SaveAsString\\Attributes\\Value"),
+    ("Show Rename Local", SHOW_STATUS + "RenameString\\Attributes\\Value"),
+    ("Show Rename External", SHOW_STATUS + "RenameString\\Attributes\\Value"),
+)
+# A page that only tells the operator, left with OK.
+SHOW_NOTICES = ("Show Already Loaded", "Show Default", "Show Rename", "Show Delete Loaded", "Show Diskspace",
+                "Show Import Loaded")
+
 # --- Mute and preview machines ---------------------------------------------------------------------------------
 
 MUTE_SETUP_SCREEN = "VCA Mute Group"
