@@ -15,6 +15,7 @@
 #include "cue_fixture.h"
 #include "gpio/GPIOService.h"
 #include "messagelog/MessageLog.h"
+#include "staticautomation/CueGpioControlImpl.h"
 #include "staticautomation/CueListControlImpl.h"
 #include "staticautomation/SnapshotControl.h"
 #include "virtualdesk/VirtualDesk.h"
