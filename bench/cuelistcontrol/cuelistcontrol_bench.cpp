@@ -207,12 +207,18 @@ Ke7k& ke7k() {
   return console;
 }
 
-void BM_ChangeCodeZeroOnAThousandCues(benchmark::State& state) {
+// The console with its thousand cues, or none (the case skipped) when it did not come up.
+Ke7k* readyKe7k(benchmark::State& state) {
   Ke7k& console = ke7k();
-  if (!console.ready()) {
-    state.SkipWithError("no thousand cues on Ke7k");
-    return;
-  }
+  if (console.ready()) return &console;
+  state.SkipWithError("no thousand cues on Ke7k");
+  return nullptr;
+}
+
+void BM_ChangeCodeZeroOnAThousandCues(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
   for (auto _ : state) {
     console.emptyArrays();
     const Clock::time_point began = Clock::now();
@@ -232,11 +238,9 @@ BENCHMARK(BM_ChangeCodeZeroOnAThousandCues)
 
 // The floor: the eighteen arrays of a thousand elements, built before, set.
 void BM_SetEighteenPreparedArrays(benchmark::State& state) {
-  Ke7k& console = ke7k();
-  if (!console.ready()) {
-    state.SkipWithError("no thousand cues on Ke7k");
-    return;
-  }
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
   std::vector<zelk::StringArray> texts;
   zelk::DoubleArray numbers;
   std::vector<zelk::LongArray> longs;
@@ -277,11 +281,9 @@ BENCHMARK(BM_SetEighteenPreparedArrays)
 
 // A "Pin In" set up to the recall of the cue that owns the pin.
 void BM_PinInToRecall(benchmark::State& state) {
-  Ke7k& console = ke7k();
-  if (!console.ready()) {
-    state.SkipWithError("no thousand cues on Ke7k");
-    return;
-  }
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
   console.at("Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\Gpio Global")
       .setValue(std::int32_t{1});
   staticautomation::CueControlImpl& owner = *console.cues[kShowCues / 2];
@@ -318,11 +320,9 @@ zelk::Attribute& cueListValue(Ke7k& console, const char* name) {
 // RECALL pressed on the middle cue, up to the snapshot control's recall of
 // its snapshot; the read that ends the recall's waiting is told untimed.
 void BM_RecallCueToApply(benchmark::State& state) {
-  Ke7k& console = ke7k();
-  if (!console.ready()) {
-    state.SkipWithError("no thousand cues on Ke7k");
-    return;
-  }
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
   staticautomation::CueListControlImpl& control = *console.control;
   for (auto _ : state) {
     state.PauseTiming();
@@ -348,11 +348,9 @@ BENCHMARK(BM_RecallCueToApply)
 // NEXT from the first cue when the 999 after it are disabled: the walk finds
 // none and recalls nothing.
 void BM_NextOverDisabledCues(benchmark::State& state) {
-  Ke7k& console = ke7k();
-  if (!console.ready()) {
-    state.SkipWithError("no thousand cues on Ke7k");
-    return;
-  }
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
   staticautomation::CueListControlImpl& control = *console.control;
   for (std::int32_t i = 1; i < kShowCues; ++i)
     control.cueAt(i)->setEnabled(0);
@@ -376,11 +374,9 @@ BENCHMARK(BM_NextOverDisabledCues)
 // The floor of a new cue: the model's addCue, its listeners (the plug-in's
 // cue list control and the bench's, each making the cue's control) told.
 void BM_ModelAddCue(benchmark::State& state) {
-  Ke7k& console = ke7k();
-  if (!console.ready()) {
-    state.SkipWithError("no thousand cues on Ke7k");
-    return;
-  }
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
   cuelist::CueList& cueList = *cuelist::findCueList(console.plugins());
   for (auto _ : state) {
     const Clock::time_point began = Clock::now();
@@ -398,11 +394,9 @@ BENCHMARK(BM_ModelAddCue)
 // model's addCue, the entry moved to its place (every later cue's "Index"
 // set), change 0 published; the stamp stores no cue list.
 void BM_InsertCueInTheMiddle(benchmark::State& state) {
-  Ke7k& console = ke7k();
-  if (!console.ready()) {
-    state.SkipWithError("no thousand cues on Ke7k");
-    return;
-  }
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
   staticautomation::CueListControlImpl& control = *console.control;
   for (auto _ : state) {
     state.PauseTiming();
