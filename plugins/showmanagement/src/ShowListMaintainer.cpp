@@ -13,9 +13,9 @@
 
 namespace showmanagement {
 
-namespace {
-
 void trace(const std::wstring& text) { plat::debugOutput(std::wstring(kModule) + L": " + text + L"\n"); }
+
+namespace {
 
 std::int32_t clampIndex(std::int64_t index, std::size_t count) {
   if (count == 0 || index < 0) return 0;

@@ -3,7 +3,6 @@
 
 #include "events/Events.h"
 #include "mixer/Mixer.h"
-#include "platform/debug_output.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "showmanagement/ChannelLabelsFile.h"
@@ -12,8 +11,6 @@
 namespace showmanagement {
 
 namespace {
-
-void trace(const std::wstring& text) { plat::debugOutput(std::wstring(kModule) + L": " + text + L"\n"); }
 
 constexpr wchar_t kExceptions[] = L"Exceptions";
 constexpr std::wstring_view kShowsFolder = L"Shows";

@@ -106,6 +106,8 @@ struct ShowListNeighbours {
 
 // The category of the show menu's messages and the name of its traces.
 inline constexpr wchar_t kModule[] = L"ShowManagement";
+// A line of the show menu's trace: "ShowManagement: " and the text.
+void trace(const std::wstring& text);
 
 // The extensions a show copy takes.
 inline constexpr wchar_t kShowExtensions[] = L"snp_v3|snp|xml|ua|ua_v3";
