@@ -341,6 +341,19 @@ void ControlBase::DrawImageButton(draw::DrawContext& dc, const draw::Rect& rect,
   dc.setTextColour(before);
 }
 
+void ControlBase::DrawSelectButton(draw::DrawContext& dc, const draw::Rect& rect, const std::wstring& caption,
+                                   const std::wstring& fontName, ImageList* litImage, ImageList* unlitImage, bool lit,
+                                   bool singleLine) const {
+  const draw::Colour before = dc.textColour();
+  selectFont(dc, fontName);
+  dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+  dc.setTextColour(lit ? draw::rgb(0, 0, 0) : draw::rgb(255, 255, 255));
+  drawCell(dc, lit ? litImage : unlitImage, {rect.left, rect.top});
+  draw::Rect box = rect.offset(1, 0);
+  dc.drawText(caption, box, text::Center | text::NoPrefix | (singleLine ? text::SingleLine | text::VCenter : 0u));
+  dc.setTextColour(before);
+}
+
 void ControlBase::DrawColumnLines(draw::DrawContext& dc, unsigned count, int x, int top, int bottom,
                                   const std::vector<std::int32_t>& widths) const {
   if (count < 2) return;

@@ -147,6 +147,14 @@ class ZELK_EXPORT ControlBase {
   void DrawImageButton(plat::draw::DrawContext& dc, const plat::draw::Rect& rect, const std::wstring& caption,
                        const std::wstring& fontName, int textDx, int textDy, ImageList* selectedImage,
                        ImageList* normalImage, bool selected, bool singleLine, bool setTextColour) const;
+  // A list screen's select button: cell 0 of the lit or the unlit picture
+  // blended at the rectangle's top left, the caption black when lit and
+  // white when not, in the named font, centred in the rectangle moved one
+  // pixel right: on one line in the middle, or from the top broken at its
+  // line breaks. The context's text colour is as it was afterwards.
+  void DrawSelectButton(plat::draw::DrawContext& dc, const plat::draw::Rect& rect, const std::wstring& caption,
+                        const std::wstring& fontName, ImageList* litImage, ImageList* unlitImage, bool lit,
+                        bool singleLine) const;
   // count - 1 white vertical lines from top to bottom, the first at x, each
   // next one widths[1], widths[2], ... further right; nothing for count 0 or 1.
   void DrawColumnLines(plat::draw::DrawContext& dc, unsigned count, int x, int top, int bottom,
