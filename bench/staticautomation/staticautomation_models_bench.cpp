@@ -3,11 +3,12 @@
 // (ZELK_OUT_DIR): a show saved once into the data folder's "Shows", then
 // loaded again through "Current Show" until "IsLoading" is 0 (the engine's
 // cached files of the show dropped first, so each load reads them from the
-// disk), against the floor of the same four files (Show, the product file,
-// the cue list and the start snapshot) applied straight through the snapshot
-// engine until it has told each read (or failed read: the product file of a
-// level without attributes is refused, and the load meets the same). One
-// model runs at a time, in the order of the list. At the end, from the fastest of five repetitions each.
+// disk), against the floor of the same files (Show, the product file, the
+// cue list and the start snapshot) applied straight through the snapshot
+// engine until it has told each read (or failed read). A console without
+// cards has nothing in its product level, whose save then writes no file:
+// neither the load nor the floor reads one. One model runs at a time, in the
+// order of the list. At the end, from the fastest of five repetitions each.
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +112,7 @@ class ModelShow {
       why_ = "the show was not saved";
       return;
     }
+    std::erase_if(files, [&](const ShowFile& file) { return file.level == "Product" && !engine->exists(file.path); });
     for (const ShowFile& file : files)
       if (!engine->exists(file.path)) why_ = "the save wrote no " + plat::toUtf8(file.path);
   }
@@ -138,7 +140,7 @@ void BM_ShowLoad(benchmark::State& state, const std::wstring& model) {
   }
 }
 
-// The show's four files applied through the engine alone.
+// The show's files applied through the engine alone.
 void BM_ShowFiles(benchmark::State& state, const std::wstring& model) {
   ModelShow* show = ModelShow::on(state, model);
   if (show == nullptr) return;

@@ -213,8 +213,30 @@ std::int32_t SnapshotDataBuffer::layoutMark() const {
 }
 
 void SnapshotDataBuffer::write(std::wstring_view path, const SnapshotFileAccess& access) const {
+  if (image_.size() == kHeaderSize) {
+    removeFile(path, access);
+    return;
+  }
   const plat::fs::FileLock lock = openExclusively<WriteException>(path, true, access);
   if (!plat::fs::writeFileAtomically(path, image_)) throw WriteException(L"Write failed");
+}
+
+// No reader takes a file of a header alone (readImage), so a level with
+// nothing to store (the product level of a console without cards) leaves no
+// file: a load then finds the level absent and leaves it as it is, instead
+// of failing on the file. The file an earlier store left goes, under the
+// same lock as a write, so a store of nothing also replaces it.
+void SnapshotDataBuffer::removeFile(std::wstring_view path, const SnapshotFileAccess& access) {
+  if (!plat::fs::exists(path)) return;
+  plat::fs::FileLock lock;
+  try {
+    lock = openExclusively<WriteException>(path, false, access);
+  } catch (const WriteException&) {
+    if (!plat::fs::exists(path)) return;  // gone meanwhile
+    throw;
+  }
+  const plat::Status removed = plat::fs::deleteFile(path);
+  if (!removed.ok() && removed.error() != ENOENT) throw WriteException(L"Write failed");
 }
 
 void SnapshotDataBuffer::read(std::wstring_view path, const SnapshotFileAccess& access) {

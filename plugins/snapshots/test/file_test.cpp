@@ -133,5 +133,29 @@ TEST_F(FileTest, AFailingWriteKeepsTheOldFile) {
   EXPECT_EQ(fileBytes(at("Snapshot.snp_v3")), before);
 }
 
+// A table with nothing to store would give a header alone, which no read
+// takes: the write leaves no file, and the one an earlier store left goes
+// once its holder lets go of it.
+TEST_F(FileTest, AStoreOfNothingLeavesNoFileAndTakesAwayTheEarlierOne) {
+  LongTableDouble emptyTable;
+  snapshots::SnapshotDataBuffer nothing;
+  nothing.fill(emptyTable, lookups.b);
+  ASSERT_EQ(nothing.length(), 0u);
+  nothing.write(wide("Product.snp_v3"), access);
+  EXPECT_FALSE(std::filesystem::exists(at("Product.snp_v3")));
+
+  snapshots::SnapshotDataBuffer full;
+  full.fill(longTable, lookups.b);
+  full.write(wide("Product.snp_v3"), access);
+  ASSERT_TRUE(std::filesystem::exists(at("Product.snp_v3")));
+  auto held = plat::fs::tryLockFile(wide("Product.snp_v3"), false);
+  ASSERT_TRUE(held);
+  onSleep = [&] { *held = plat::fs::FileLock(); };
+  nothing.write(wide("Product.snp_v3"), access);
+  EXPECT_EQ(sleeps.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(at("Product.snp_v3")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(at("")), {}), 0);
+}
+
 }  // namespace
 }  // namespace snapshotstest

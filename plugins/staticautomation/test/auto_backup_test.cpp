@@ -1,5 +1,5 @@
-// The automatic show backup over the real snapshot engine (six empty levels
-// of the tests' own, its worker writing the files into a scratch data folder,
+// The automatic show backup over the real snapshot engine (six levels of the
+// tests' own, one long attribute each, its worker writing the files into a scratch data folder,
 // its reports crossing to this thread through the real events service), the
 // real status tree, and a timer the test ticks by hand (ManualEvents).
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/AutomationAttributeTableImpl.h"
+#include "automation/Automation.h"
 #include "events/ZelkEvents.h"
 #include "platform/text.h"
 #include "snapshots/FileAsync.h"
@@ -21,6 +21,8 @@
 #include "status/Status.h"
 #include "xml/Document.h"
 #include "xml/XmlService.h"
+#include "zelk/ExceptionImpl.h"
+#include "zelktest/attribute_item.h"
 #include "zelktest/manual_events.h"
 #include "zelktest/no_hash_lookup.h"
 #include "zelktest/program_folder.h"
@@ -33,6 +35,62 @@ using staticautomation::AutoBackups;
 using Names = std::vector<std::string>;
 
 const Names kLevels = {"Config", "Show", "Product", "Snapshot", "CueList", "GlobalFilter"};
+
+// A stored long attribute: each level has it to store (a level with nothing
+// to store writes no file).
+class StoredLong final : public automation::AutomationAttribute {
+ public:
+  explicit StoredLong(zelk::Attribute& value) : value_(value) {}
+  void setIsolationState(std::int32_t) override {}
+  void setCrossfade(std::int32_t) override {}
+  void setSwitchPosition(std::int32_t) override {}
+  void applyStringArray(const zelk::StringArray&) override {}
+  void applyDoubleArray(const zelk::DoubleArray&) override {}
+  void applyLongArray(const zelk::LongArray&) override {}
+  void applyItemReference(const zelk::ItemReference&) override {}
+  void applyString(const std::wstring&) override {}
+  void applyDouble(double) override {}
+  void applyLong(std::int32_t value) override { value_.setValue(value); }
+  zelk::Attribute* attribute() const override { return &value_; }
+  void setState(std::int32_t state) override { state_ = state; }
+  std::int32_t state() const override { return state_; }
+  void swapStored() override {}
+  void storeCurrent() override {}
+  bool isDynamicUpdate() const override { return false; }
+  bool isRecallable() const override { return true; }
+  bool isStored() const override { return true; }
+
+ private:
+  zelk::Attribute& value_;
+  std::int32_t state_ = 1;  // a long's record code
+};
+
+// A table of that one attribute under the key 1.
+template <class Interface, class Key>
+class OneAttributeTable final : public Interface {
+ public:
+  explicit OneAttributeTable(automation::AutomationAttribute& attribute) : attribute_(&attribute) {
+    entries_.append(attribute_);
+  }
+  const automation::AutomationAttributeEntries& entries() const override { return entries_; }
+  bool contains(Key key) const override { return key == 1; }
+  bool belongs(const automation::AutomationAttribute* attribute) const override { return attribute == attribute_; }
+  automation::AutomationAttribute* get(Key key) const override {
+    if (key != 1) throw ExceptionImpl<automation::NotFoundInAutomationTable>(L"key");
+    return attribute_;
+  }
+  Key keyOf(const automation::AutomationAttribute* attribute) const override {
+    if (attribute != attribute_) throw ExceptionImpl<automation::NotFoundInAutomationTable>(L"attribute");
+    return 1;
+  }
+  void addEventSink(automation::AutomationAttributeTableEventSink*) override {}
+  void removeEventSink(automation::AutomationAttributeTableEventSink*) override {}
+  Key mappedKey(Key) const override { return 0; }
+
+ private:
+  automation::AutomationAttribute* attribute_;
+  automation::AutomationAttributeEntries entries_;
+};
 
 // The engine as the plug-in offers it, and what its sinks were told of
 // the files written and failed.
@@ -102,7 +160,7 @@ class AutoBackupTest : public ::testing::Test {
     snapshots::EngineParts parts;
     parts.mainDirectory = program.mainDirectory();
     for (const std::string& level : kLevels) {
-      tables_.push_back(std::make_unique<Tables>());
+      tables_.push_back(std::make_unique<Tables>(values_.getAttributes().add(level, std::int32_t{0})));
       parts.trees.push_back({level, &tables_.back()->shortTable, &tables_.back()->longTable});
     }
     parts.lookups = &lookups_;
@@ -178,12 +236,15 @@ class AutoBackupTest : public ::testing::Test {
 
  private:
   struct Tables {
-    automation::ShortAutomationAttributeTableImpl shortTable;
-    automation::LongAutomationAttributeTableImpl longTable;
+    explicit Tables(zelk::Attribute& value) : stored(value), shortTable(stored), longTable(stored) {}
+    StoredLong stored;
+    OneAttributeTable<automation::ShortAutomationAttributeTable, std::uint32_t> shortTable;
+    OneAttributeTable<automation::LongAutomationAttributeTable, std::uint64_t> longTable;
   };
+  zelktest::AttributeItem values_{"Values"};
   std::unique_ptr<xml::XmlService> xml_ = xml::createXmlService();
   std::unique_ptr<xml::Document> settings_ = xml_->createDocument();
-  zelktest::NoHashLookup lookups_;  // the levels' tables are empty
+  zelktest::NoHashLookup lookups_;  // the levels store no item reference
   std::vector<std::unique_ptr<Tables>> tables_;
   std::unique_ptr<snapshots::FileAsync> fileAsync_;
 };

@@ -178,14 +178,29 @@ TEST_P(ThePlugin, StartsAfterItsDependenciesAndWritesTheFirstConfiguration) {
     EXPECT_EQ(message.type, messagelog::kSysInfo) << plat::toUtf8(message.text);
 }
 
+// Without racks no card is in the I/O trees, so the product level has
+// nothing to store: the save leaves no product file (and takes away the one
+// of an earlier save), and neither the load nor the next start's recall of
+// the show reports a failure.
 TEST_P(ThePlugin, ASavedShowLoadsBackAndTheNextStartRecallsIt) {
   const std::wstring gala = show(L"Gala");
+  fs::create_directories(native(gala));
+  for (const wchar_t* stale : {L"Di6.snp_v3", L"Di6.snp"})
+    std::ofstream(native(appendPath(gala, stale))) << "from a save with cards";
   fader().setValue(-10.0);
   ASSERT_NO_FATAL_FAILURE(saveAndWait(service(), gala));
-  for (const wchar_t* file :
-       {L"Show.snp_v3", L"Di6.snp_v3", L"CueList.snp_v4_8", L"CueList.snp_v3", L"StartSnapshot.snp_v3",
-        L"GlobalFilter.snp_v3", L"Show.snp", L"Di6.snp", L"StartSnapshot.snp"})
+  for (const wchar_t* file : {L"Show.snp_v3", L"CueList.snp_v4_8", L"CueList.snp_v3", L"StartSnapshot.snp_v3",
+                              L"GlobalFilter.snp_v3", L"Show.snp", L"StartSnapshot.snp"})
     EXPECT_TRUE(exists(appendPath(gala, file))) << plat::toUtf8(file);
+  for (const wchar_t* file : {L"Di6.snp_v3", L"Di6.snp"})
+    EXPECT_FALSE(exists(appendPath(gala, file))) << plat::toUtf8(file);
+  const auto failures = [&] {
+    std::vector<std::string> told;
+    for (const wchar_t* category : {L"Snapshots", L"StaticAutomation"})
+      for (const auto& message : messages(category, messagelog::kError | messagelog::kSysError))
+        told.push_back(plat::toUtf8(message.text));
+    return told;
+  };
   EXPECT_TRUE(fs::is_directory(native(appendPath(gala, L"Snapshots"))));
   EXPECT_TRUE(fs::is_directory(native(appendPath(gala, L"UA_Snapshots"))));
   EXPECT_EQ(currentShow().getValueAsString(), show(L"Empty Show")) << "a save selects no show";
@@ -208,6 +223,7 @@ TEST_P(ThePlugin, ASavedShowLoadsBackAndTheNextStartRecallsIt) {
     std::wstring folder;
     service().snapshotControl().showFolder(folder);
     EXPECT_EQ(folder, gala);
+    EXPECT_EQ(failures(), std::vector<std::string>{});
   }
 
   // The stop stores the configuration; the next start recalls it, and with
@@ -218,6 +234,7 @@ TEST_P(ThePlugin, ASavedShowLoadsBackAndTheNextStartRecallsIt) {
                           std::chrono::seconds(20)));
   EXPECT_NEAR(fader().getValueAsDouble(), -10.0, 0.01);
   EXPECT_TRUE(logged(L"Loading show " + gala, messagelog::kSysInfo));
+  EXPECT_EQ(failures(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Di6, ThePlugin, testing::Values(L"Di6"),
@@ -442,22 +459,22 @@ TEST_P(TheSnapshotControl, LoadsAShowLevelByLevelAsItsFolderHoldsThem) {
   ASSERT_TRUE(zelktest::pumpUntil([&] { return saving().getValueAsLong() == 0; }, std::chrono::seconds(20)));
   zelk::Attribute& globalFilter = status("Snapshot", "Cue Global Controls", "Global Filter Load");
 
-  // Every level, the cue list's newer file preferred, the global filter only
-  // when asked for.
+  // Every level the folder holds (the product level of a console without
+  // cards wrote none), the cue list's newer file preferred, the global
+  // filter only when asked for.
   globalFilter.setValue(std::int32_t{0});
   Values loading(isLoading());
   currentShow().setValue(gala);
   ASSERT_FALSE(loading.seen.empty());
   EXPECT_EQ(loading.seen.front(), 1);
-  const std::vector<std::wstring> all = {appendPath(gala, L"Show.snp_v3"), appendPath(gala, L"Di6.snp_v3"),
-                                         appendPath(gala, L"CueList.snp_v4_8"),
+  const std::vector<std::wstring> all = {appendPath(gala, L"Show.snp_v3"), appendPath(gala, L"CueList.snp_v4_8"),
                                          appendPath(gala, L"StartSnapshot.snp_v3")};
   EXPECT_EQ(control->pathsRequested(), all);
   ASSERT_TRUE(zelktest::pumpUntil([&] { return isLoading().getValueAsLong() == 0; }, std::chrono::seconds(20)));
   globalFilter.setValue(std::int32_t{1});
   currentShow().setValue(L"");
   currentShow().setValue(gala);
-  ASSERT_EQ(control->pathsRequested().size(), 5u);
+  ASSERT_EQ(control->pathsRequested().size(), 4u);
   EXPECT_EQ(control->pathsRequested().back(), appendPath(gala, L"GlobalFilter.snp_v3"));
   ASSERT_TRUE(zelktest::pumpUntil([&] { return isLoading().getValueAsLong() == 0; }, std::chrono::seconds(20)));
 

@@ -49,7 +49,9 @@ class ZELK_EXPORT Snapshots {
   virtual void apply(const std::string& level, const std::wstring& path, bool isUA) = 0;
   // Stores the level's current values to the path (long layout); with
   // readable, only their readable copy to path + ".txt", at once and without
-  // telling the sinks.
+  // telling the sinks. A level with nothing to store leaves no file at the
+  // path (an earlier one goes), as a file of no records is never read back;
+  // the sinks are told written as for any store.
   virtual void make(const std::string& level, const std::wstring& path, bool readable, bool isUA) = 0;
   // Stores the level's current values again (make without readable).
   virtual void update(const std::string& level, const std::wstring& path, bool isUA) = 0;

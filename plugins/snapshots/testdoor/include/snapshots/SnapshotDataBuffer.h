@@ -80,7 +80,9 @@ class SnapshotDataBuffer {
 
   // Writes the header and the payload to the file. WriteException "Opening
   // file failed." when the path stays locked or cannot be made, "Write
-  // failed" when the write fails (the old file then stays as it was).
+  // failed" when the write fails (the old file then stays as it was). An
+  // empty payload, which no reader takes, writes no file and removes the
+  // one of the path, under the same lock and retries.
   void write(std::wstring_view path, const SnapshotFileAccess& access) const;
 
   // Reads a whole file. ReadException "Opening file failed." when the path
@@ -107,6 +109,7 @@ class SnapshotDataBuffer {
   std::string_view image() const { return image_; }
 
  private:
+  static void removeFile(std::wstring_view path, const SnapshotFileAccess& access);
   template <class Table, class Lookup>
   void fillFrom(const Table& table, const Lookup& lookup, std::int32_t layout, std::int32_t mark);
 
