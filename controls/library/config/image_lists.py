@@ -52,6 +52,8 @@ from .routing_lists import COUNTS as ROUTING_COUNTS
 from .routing_lists import ROUTING_LISTS
 from .deq_lists import COUNTS as DEQ_COUNTS
 from .deq_lists import DEQ_LISTS
+from .setup_lists import COUNTS as SETUP_COUNTS
+from .setup_lists import SETUP_LISTS
 
 ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
 
@@ -395,6 +397,8 @@ IMAGE_LISTS = (
     *ROUTING_LISTS,
     # The dynamic-EQ fields' own (deq_lists.py).
     *DEQ_LISTS,
+    # The setup pages' own (setup_lists.py).
+    *SETUP_LISTS,
 )
 
 PART_COUNTS = {
@@ -450,4 +454,5 @@ PART_COUNTS = {
     **BUS_CURVE_COUNTS,
     **ROUTING_COUNTS,
     **DEQ_COUNTS,
+    **SETUP_COUNTS,
 }

@@ -39,7 +39,7 @@ COLOURS = (
     Colour("White", (255, 255, 255)),
     Colour("Red", (230, 50, 40)),
     Colour("Green", (40, 200, 70)),
-    Colour("Blue", (60, 110, 230)),
+    Colour("Blue", (80, 140, 250)),
     Colour("Yellow", (250, 220, 40)),
     Colour("Field Bright", (62, 62, 62)),
     Colour("Field Dark", (46, 46, 46)),
