@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numeric>
 #include <sstream>
 #include <utility>
 
@@ -12,11 +14,13 @@
 #include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
+#include "platform/fs.h"
 #include "platform/text.h"
 #include "staticautomation/BlackoutEvent.h"
 #include "staticautomation/CueGpioControlImpl.h"
 #include "staticautomation/CueListStatusArrays.h"
 #include "staticautomation/CueMediator.h"
+#include "staticautomation/OldShowConverter.h"
 #include "staticautomation/SnapshotControl.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -115,6 +119,45 @@ double numberBetween(double current, double next) {
   return static_cast<double>(static_cast<long long>(static_cast<double>(sum) * 0.5 / 10.0) * 10) / 1000.0;
 }
 
+// The number cut down to hundredths.
+double cutToHundredths(double value) { return static_cast<double>(static_cast<long long>(value * 100)) / 100.0; }
+
+// The numbers of a moved block of count cues between the cue before it and
+// the cue after it (either may be missing): whole numbers where the gap
+// leaves room, else even steps cut to hundredths.
+std::vector<double> blockNumbers(const CueControl* before, const CueControl* after, const CueControl* lastOfBlock,
+                                 std::int32_t count) {
+  std::vector<double> numbers;
+  const auto isWhole = [](double value) { return value == std::floor(value); };
+  if (before != nullptr && after != nullptr) {
+    const double a = before->cueNumber();
+    const double gap = after->cueNumber() - a;
+    if (gap > count || (gap == count && !isWhole(a))) {
+      for (std::int32_t i = 1; i <= count; ++i)
+        numbers.push_back(std::floor(a) + i);
+    } else {
+      const double step = gap / (count + 1);
+      double sum = a;
+      for (std::int32_t i = 1; i <= count; ++i) {
+        sum += step;
+        numbers.push_back(cutToHundredths(sum));
+      }
+    }
+  } else if (before != nullptr) {
+    const double a = before->cueNumber();
+    const double first = std::ceil(a) + (isWhole(a) ? 1.0 : 0.0);
+    for (std::int32_t i = 0; i < count; ++i)
+      numbers.push_back(first + i);
+  } else {
+    const double top =
+        after != nullptr ? after->cueNumber() : (lastOfBlock != nullptr ? lastOfBlock->cueNumber() + 1.0 : 1.0);
+    const double step = std::min(top / (count + 1), 1.0);
+    for (std::int32_t i = 1; i <= count; ++i)
+      numbers.push_back(cutToHundredths(i * step));
+  }
+  return numbers;
+}
+
 // Raises a flag for the length of a scope.
 class Raised {
  public:
@@ -152,6 +195,7 @@ struct CueListControlImpl::Handles {
         progress(cueStatusAttribute(root, "Files", "Progress", "Value")),
         fileOperation(cueStatusAttribute(root, "Files", "File Operation", "Value")),
         isLoading(cueStatusAttribute(root, "Show", "Current Show", "IsLoading")),
+        isReadOnly(cueStatusAttribute(root, "Show", "Current Show", "IsReadOnly")),
         productName(cueStatusAttribute(root, "System Information", "Product Information", "Name")) {}
 
   zelk::Attribute& autoCreateCues;
@@ -175,10 +219,12 @@ struct CueListControlImpl::Handles {
   zelk::Attribute& progress;
   zelk::Attribute& fileOperation;
   zelk::Attribute& isLoading;
+  zelk::Attribute& isReadOnly;
   zelk::Attribute& productName;
   // Only on the models that show comments.
   zelk::Attribute* displayComments = nullptr;
   // The control bay's; null without one.
+  zelk::Attribute* confirmedAction = nullptr;
   zelk::Attribute* mappingMode = nullptr;
   zelk::Attribute* switchScopeMode = nullptr;
   zelk::Attribute* applyChangesButton = nullptr;
@@ -206,6 +252,7 @@ CueListControlImpl::CueListControlImpl(zelk::Plugins& host, const CueListControl
     for (int id = 0; id < 5; ++id)
       keys_.push_back(std::make_unique<ButtonWithLed>(*this, *bay, keys[id], id));
     auto button = [bay](const char* name) { return &bay->buttons().find(name).getAttributes().find("Value"); };
+    handles_->confirmedAction = &bay->getAttributes().find("ConfirmedAction");
     handles_->mappingMode = &bay->getAttributes().find("TactronixMappingMode");
     handles_->switchScopeMode = button("CueListBase - Switch Scope Mode");
     handles_->applyChangesButton = button("CueListBase - Apply Changes");
@@ -276,8 +323,9 @@ CueListControlImpl::~CueListControlImpl() {
 template <class Visit>
 void CueListControlImpl::forEachWatched(Visit&& visit) {
   Handles& h = *handles_;
-  for (zelk::Attribute* attribute : {&h.currentIndex, &h.selectedCueNumber, &h.selectedCueName, &h.startFilterMode,
-                                     &h.isLoading, h.switchScopeMode, h.applyChangesButton, h.scrollKnob}) {
+  for (zelk::Attribute* attribute :
+       {&h.currentIndex, &h.selectedCueNumber, &h.selectedCueName, &h.startFilterMode, &h.isLoading, h.confirmedAction,
+        h.switchScopeMode, h.applyChangesButton, h.scrollKnob}) {
     if (attribute != nullptr) visit(*attribute);
   }
   if (commentModel_) visit(h.selectedCueComment);
@@ -614,23 +662,410 @@ void CueListControlImpl::pressed(int id, std::int32_t value) {
   });
 }
 
-void CueListControlImpl::stepUp() {
-  const std::int32_t k = currentIndex();
-  if (k > 0) setCurrentIndex(k - 1);
+// --- the touch screen's operations -----------------------------------------------
+
+void CueListControlImpl::lumnetVenueTexts(std::vector<std::wstring>& texts) {
+  texts.reserve(texts.size() + cues_.size());
+  for (const auto& cue : cues_) {
+    const std::string text = lumnetVenueText(cue->cue());
+    texts.emplace_back(text.begin(), text.end());
+  }
 }
 
-void CueListControlImpl::stepDown() {
+void CueListControlImpl::select(std::int32_t mode) {
+  if (moveMode_) return;
+  Handles& h = *handles_;
   const std::int32_t k = currentIndex();
-  if (k < size() - 1) setCurrentIndex(k + 1);
+  const std::int32_t n = size();
+  const auto selected = std::find(selection_.begin(), selection_.end(), k);
+  switch (mode) {
+    case 0:
+      if (selected != selection_.end()) {
+        selection_.erase(selected);
+      } else if (k >= 0 && k < n) {
+        selection_.push_back(k);
+      }
+      publishSelection();
+      break;
+    case 1:
+      if (n != 0 && selection_.size() < static_cast<std::size_t>(n)) {
+        selection_.resize(static_cast<std::size_t>(n));
+        std::iota(selection_.begin(), selection_.end(), 0);
+      } else {
+        selection_.clear();
+      }
+      publishSelection();
+      h.touchShift.setValue(std::int32_t{0});
+      break;
+    case 2:
+      if (n == 0 || h.touchMove.getValueAsLong() != 0) return;
+      if (h.touchShift.getValueAsLong() != 0) {
+        if (selected != selection_.end() && k >= 0 && shiftAnchor_ == k) {
+          selection_.erase(selected);
+          publishSelection();
+        }
+        h.touchShift.setValue(std::int32_t{0});
+        shiftAnchor_ = -1;
+      } else {
+        h.touchShift.setValue(std::int32_t{1});
+        shiftAnchor_ = k;
+        if (k >= 0 && k < n && selected == selection_.end()) {
+          selection_.push_back(k);
+          publishSelection();
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CueListControlImpl::step(std::int32_t direction) {
+  if (direction == 0) {
+    stepUp();
+  } else if (direction == 1) {
+    stepDown();
+  }
+}
+
+void CueListControlImpl::stepBy(std::int32_t direction) {
+  Handles& h = *handles_;
+  const std::int32_t n = size();
+  if (moveMode_) {
+    const std::int32_t current = currentIndex();
+    if (selection_.empty() && current >= 0 && current < n) selection_.push_back(current);
+    if (selectionIsBlock()) moveBlock(direction);
+  }
+  const std::int32_t k = currentIndex();
+  std::int32_t j = -1;
+  if (direction < 0 ? k > 0 : k < n - 1) {
+    j = k + direction;
+    setCurrentIndex(j);
+  }
+  if (h.touchShift.getValueAsLong() == 0 || moveMode_) return;
+  // The shift selection grows away from its anchor and shrinks towards it.
+  std::sort(selection_.begin(), selection_.end());
+  if (j != -1 && std::find(selection_.begin(), selection_.end(), j) == selection_.end()) selection_.push_back(j);
+  if (j >= 0 && std::abs(shiftAnchor_ - j) < std::abs(shiftAnchor_ - k)) {
+    const auto left = std::find(selection_.begin(), selection_.end(), k);
+    if (left != selection_.end()) selection_.erase(left);
+  }
+  publishSelection();
+}
+
+bool CueListControlImpl::selectionIsBlock() const {
+  if (selection_.empty()) return false;
+  std::vector<std::int32_t> sorted = selection_;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (sorted[i] != sorted.front() + static_cast<std::int32_t>(i)) return false;
+  }
+  return sorted.front() >= 0 && sorted.back() < size();
+}
+
+// The neighbour on the side the block moves to goes round it to the other
+// side; the last recalled cue follows its cue.
+void CueListControlImpl::moveBlock(std::int32_t direction) {
+  Handles& h = *handles_;
+  std::sort(selection_.begin(), selection_.end());
+  const std::int32_t first = selection_.front();
+  const std::int32_t last = selection_.back();
+  if (direction < 0 ? first > 0 : last < size() - 1) {
+    const std::int32_t recalled = h.lastRecalledCue.getValueAsLong();
+    if (direction < 0) {
+      moveEntry(first - 1, last);
+    } else {
+      moveEntry(last + 1, first);
+    }
+    if (recalled >= first && recalled <= last) {
+      h.lastRecalledCue.setValue(recalled + direction);
+    } else if (direction < 0 && recalled == first - 1) {
+      h.lastRecalledCue.setValue(last);
+    } else if (direction > 0 && recalled == last + 1) {
+      h.lastRecalledCue.setValue(first);
+    }
+    for (std::int32_t& position : selection_)
+      position += direction;
+    publishSelection();
+    h.selectionIsMoved.setValue(std::int32_t{1});
+  }
+  cueListChanged(CueListStatusArrays::kAll);
+}
+
+void CueListControlImpl::toggleMoveMode() {
+  Handles& h = *handles_;
+  const std::int32_t k = currentIndex();
+  if (!moveMode_) {
+    moveMode_ = true;
+    moveOrigin_ = k;
+    return;
+  }
+  moveMode_ = false;
+  if (k == moveOrigin_) {
+    h.touchShift.setValue(std::int32_t{0});
+    clearSelection();
+    h.selectionIsMoved.setValue(std::int32_t{0});
+    return;
+  }
+  // A block that came apart keeps its numbers and the selection.
+  if (!selectionIsBlock()) return;
+  renumberBlock();
+  cueListChanged(CueListStatusArrays::kAll);
+  setCurrentCueTexts();
+  h.touchShift.setValue(std::int32_t{0});
+  clearSelection();
+  h.selectionIsMoved.setValue(std::int32_t{0});
+  snapshots_.storeCueList();
+  listeners_.forEach([&](CueListControlEventSink* listener) { listener->currentCueChanged(); });
+}
+
+void CueListControlImpl::renumberBlock() {
+  std::vector<std::int32_t> block = selection_;
+  std::sort(block.begin(), block.end());
+  const std::vector<double> numbers = blockNumbers(cueAt(block.front() - 1), cueAt(block.back() + 1),
+                                                   cueAt(block.back()), static_cast<std::int32_t>(block.size()));
+  for (std::size_t i = 0; i < block.size(); ++i) {
+    if (CueControl* cue = cueAt(block[i])) cue->setCueNumber(numbers[i]);
+  }
+}
+
+void CueListControlImpl::endMoveMode() {
+  moveMode_ = false;
+  handles_->touchShift.setValue(std::int32_t{0});
+  handles_->touchMove.setValue(std::int32_t{0});
+}
+
+void CueListControlImpl::tellCueListParts() {
+  gpio_->cueListChanged();
+  // The number and name fields of the cue list page read it with that page.
+}
+
+// The selected entries (or the current one) go to the end of the table in
+// one pass, each remaining entry taking its new position once; then the
+// model drops its last cue as often, the content at the last position going
+// each time (see removing).
+void CueListControlImpl::deleteSelectedCues() {
+  Handles& h = *handles_;
+  if (cues_.empty()) return;
+  const std::int32_t k = currentIndex();
+  if (selection_.empty()) selection_.push_back(k);
+  std::sort(selection_.begin(), selection_.end());
+  selection_.erase(std::unique(selection_.begin(), selection_.end()), selection_.end());
+  const auto m = static_cast<std::int32_t>(selection_.size());
+  const std::int32_t recalled = h.lastRecalledCue.getValueAsLong();
+  if (std::binary_search(selection_.begin(), selection_.end(), recalled)) {
+    h.lastRecalledCue.setValue(std::int32_t{-1});
+  } else if (recalled > selection_.back()) {
+    h.lastRecalledCue.setValue(recalled - m);
+  }
+  if (k < 0 || k >= size()) return;
+
+  std::vector<char> doomed(cues_.size(), 0);
+  for (auto s = selection_.rbegin(); s != selection_.rend(); ++s) {
+    if (*s < 0 || *s >= size()) continue;
+    CueControlImpl& entry = *cues_[static_cast<std::size_t>(*s)];
+    doomed[static_cast<std::size_t>(*s)] = 1;
+    if (entry.inputPin() != 0) gpio_->releaseInputPin(entry.inputPin());
+    if (hasSnapshot(entry)) snapshots_.deleteSnapshot(entry.snapshotName());
+  }
+  CueTable kept;
+  CueTable going;
+  kept.reserve(cues_.size());
+  for (std::size_t i = 0; i < cues_.size(); ++i)
+    (doomed[i] != 0 ? going : kept).push_back(std::move(cues_[i]));
+  const std::size_t removals = going.size();
+  for (auto& entry : going)
+    kept.push_back(std::move(entry));
+  cues_ = std::move(kept);
+  for (std::size_t i = 0; i < cues_.size(); ++i) {
+    if (cues_[i]->index() != static_cast<std::int32_t>(i)) cues_[i]->setIndex(static_cast<std::int32_t>(i));
+  }
+  for (std::size_t i = 0; i < removals; ++i)
+    cueList_.removeLastCue(0);
+
+  clearSelection();
+  cueListChanged(CueListStatusArrays::kAll);
+  endMoveMode();
+  snapshots_.storeCueList();
+  tellCueListParts();
+  if (CueControl* current = cueAt(currentIndex())) {
+    syncCueScope(current, false);
+    setCurrentCueTexts();
+  }
+  listeners_.forEach([&](CueListControlEventSink* listener) { listener->currentCueChanged(); });
+}
+
+void CueListControlImpl::duplicateSelectedCues() {
+  Handles& h = *handles_;
+  if (cues_.empty()) return;
+  const std::int32_t began = currentIndex();
+  const std::int32_t recalled = h.lastRecalledCue.getValueAsLong();
+  const CueControlImpl* recalledCue =
+      recalled >= 0 && recalled < size() ? cues_[static_cast<std::size_t>(recalled)].get() : nullptr;
+  if (selection_.size() > 1) std::sort(selection_.begin(), selection_.end());
+  if (selection_.empty()) selection_.push_back(began);
+  std::int32_t q = selection_.back();
+  const std::vector<std::int32_t> sources = selection_;
+  for (const std::int32_t s : sources) {
+    if (s < 0 || s >= size()) continue;
+    setCurrentIndex(q);
+    ++q;
+    const std::int32_t before = size();
+    insertCue(kCueWithoutSnapshot, false);
+    // No new cue (cues are not made now): nothing is copied.
+    if (size() != before + 1 || q >= size()) continue;
+    CueControlImpl& source = *cues_[static_cast<std::size_t>(s)];
+    CueControlImpl& copy = *cues_[static_cast<std::size_t>(q)];
+    copy.setName(L"D_" + source.name());
+    copy.setComment(source.comment());
+    copy.setBlackout(source.blackout() ? 1 : 0);
+    copy.setLumnetEnable(source.lumnetEnable() ? 1 : 0);
+    copy.setLumnetVenue(source.lumnetVenue());
+    copy.setGPOEnable(source.gpoEnable() ? 1 : 0);
+    copy.setOutputPin(source.outputPin());
+    copy.setSnapshotName(hasSnapshot(source) ? snapshots_.copySnapshot(source.snapshotName())
+                                             : std::wstring(kCueWithoutSnapshot));
+    copy.setSnapshotEnable(source.snapshotEnable() ? 1 : 0);
+    copy.setUASnapshot(source.uaSnapshotAttached(), source.uaDeviceIdentity());
+    copy.setUARecallEnable(source.uaRecallEnable() ? 1 : 0);
+    copy.setCrossfadeEnable(source.crossfadeEnable());
+    copy.setCrossfadeTime(source.crossfadeTime());
+    copy.setSwitchPosition(source.switchPosition());
+    copy.copySendEvents(source.sendEvents());
+    copy.copySnapshotScope(source.snapshotScopeEvent());
+  }
+  cueListChanged(CueListStatusArrays::kAll);
+  setCurrentCueTexts();
+  if (recalledCue != nullptr) {
+    for (std::size_t i = 0; i < cues_.size(); ++i) {
+      if (cues_[i].get() == recalledCue) h.lastRecalledCue.setValue(static_cast<std::int32_t>(i));
+    }
+  }
+  tellCueListParts();
+  if (CueControl* next = cueAt(began + 1)) syncCueScope(next, false);
+  clearSelection();
+  endMoveMode();
+  // The copies' content joins the stored cue list (each new cue was stored
+  // bare, before it was filled).
+  snapshots_.storeCueList();
+}
+
+void CueListControlImpl::updateSelectedSnapshot() {
+  const CueControl* cue = cueAt(currentIndex());
+  if (cue == nullptr) return;
+  if (hasSnapshot(*cue)) snapshots_.updateSnapshot(cue->snapshotName());
+  clearSelection();
+}
+
+// --- apply changes ------------------------------------------------------------------
+
+// A path is of a snapshot when its file name is the name with one of the
+// level files' extensions: "Song" is not "Song1", "StartSnapshot x" is no
+// start snapshot.
+bool CueListControlImpl::isPathOf(const std::wstring& path, const std::wstring& name) const {
+  if (name.empty()) return false;
+  const std::size_t slash = path.find_last_of(L"\\/");
+  const std::wstring_view file =
+      slash == std::wstring::npos ? std::wstring_view(path) : std::wstring_view(path).substr(slash + 1);
+  if (file.size() <= name.size() || file.substr(0, name.size()) != name) return false;
+  const std::wstring_view extension = file.substr(name.size());
+  for (const wchar_t* known : {L".snp", L".snp_v3", L".snp_v4_8", L".bk1", L".bk2"})
+    if (extension == known) return true;
+  return false;
+}
+
+// The start snapshot of the show loaded now (or one of its backups).
+bool CueListControlImpl::isStartSnapshot(const std::wstring& path) const {
+  if (!isPathOf(path, L"StartSnapshot")) return false;
+  std::wstring folder;
+  snapshots_.showFolder(folder);
+  while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/'))
+    folder.pop_back();
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return !folder.empty() && slash != std::wstring::npos && path.compare(0, slash, folder) == 0 &&
+         slash == folder.size();
+}
+
+std::vector<std::wstring>::iterator CueListControlImpl::applyEntryOf(const std::wstring& path) {
+  return std::find_if(applyChanges_.begin(), applyChanges_.end(),
+                      [&](const std::wstring& name) { return isPathOf(path, name); });
+}
+
+// The confirmed question of the "Apply Changes" key: the desk as it is now
+// is kept in a snapshot of its own, whose store starts the rewriting.
+void CueListControlImpl::confirmedAction(const std::wstring& action) {
+  if (action != L"RecallSelectedSnapshot") return;
+  temporaryName_ = snapshots_.storeSnapshot();
+  clearSelection();
+}
+
+void CueListControlImpl::startApplyChanges() {
+  if (applyChanges_.empty()) return;
+  Handles& h = *handles_;
+  h.startApplyChanges.setValue(std::int32_t{1});
+  applyStep_ = 1.0 / static_cast<double>(applyChanges_.size());
+  h.fileOperation.setValue(std::wstring(L"false"));
+  h.progress.setValue(0.0);
+  recallNextToApply();
+}
+
+void CueListControlImpl::recallNextToApply() {
+  snapshots_.recallSnapshot(applyChanges_.front(), true, 0, 0, true, false);
+}
+
+void CueListControlImpl::applyStepDone(const std::wstring& path) {
+  const auto done = applyEntryOf(path);
+  if (done == applyChanges_.end()) return;
+  applyChanges_.erase(done);
+  handles_->progress.setValue(handles_->progress.getValueAsDouble() + applyStep_);
+  if (applyChanges_.empty()) {
+    finishApplyChanges();
+  } else {
+    recallNextToApply();
+  }
+}
+
+void CueListControlImpl::finishApplyChanges() {
+  Handles& h = *handles_;
+  if (!temporaryName_.empty()) snapshots_.recallSnapshot(temporaryName_, true, 0, 0, true, false);
+  if (h.resetScope.getValueAsLong() == 1) {
+    h.resetScope.setValue(std::int32_t{0});
+    if (h.showScope != nullptr) {
+      h.showScope->setValue(std::int32_t{1});
+      h.showScope->setValue(std::int32_t{0});
+    }
+  }
+  h.progress.setValue(1.0);
+  h.fileOperation.setValue(std::wstring(L"done"));
+  if (CueControl* current = cueAt(currentIndex())) {
+    setScopeActive(true);
+    syncCueScope(current, false);
+  }
+  if (h.mappingMode != nullptr) h.mappingMode->setValue(std::wstring(L"CueListTactronix"));
+  h.touchShift.setValue(std::int32_t{0});
 }
 
 // --- the engine's reports ---------------------------------------------------------
 
 void CueListControlImpl::snapshotRead(const std::string& level, const std::wstring& path) {
   if (level != kCueSnapshotLevel) return;
-  if (path.find(L"StartSnapshot") != std::wstring::npos) {
-    // A show's start snapshot: the load ends every waiting recall.
+  if (isStartSnapshot(path)) {
+    showLoaded(path);
+    return;
+  }
+  if (!applyChanges_.empty()) {
+    // A snapshot to apply was recalled: it is stored again from the desk.
     becomeIdle();
+    const auto recalled = applyEntryOf(path);
+    if (recalled != applyChanges_.end()) snapshots_.updateSnapshot(*recalled);
+    return;
+  }
+  if (restorePending_ && isPathOf(path, temporaryName_)) {
+    // The desk is back as it was before apply changes.
+    restorePending_ = false;
+    snapshots_.deleteSnapshot(temporaryName_);
+    temporaryName_.clear();
+    handles_->startApplyChanges.setValue(std::int32_t{0});
     return;
   }
   if (idle_) return;
@@ -643,12 +1078,99 @@ void CueListControlImpl::snapshotRead(const std::string& level, const std::wstri
   }
 }
 
-// Apply changes comes with the cue list's screen operations: until then a
-// written snapshot asks nothing more of the cue list.
-void CueListControlImpl::snapshotWritten(const std::string&, const std::wstring&) {}
+// A written or unreadable snapshot of apply changes is a step done; a short
+// companion beside its long file counts once, through the long one.
+void CueListControlImpl::snapshotWritten(const std::string& level, const std::wstring& path) {
+  if (level != kCueSnapshotLevel || temporaryName_.empty()) return;
+  if (isPathOf(path, temporaryName_) && !restorePending_) {
+    restorePending_ = true;
+    startApplyChanges();
+    return;
+  }
+  if (isPathOf(path, L"StartSnapshot")) return;
+  if (path.size() > 7 && path.compare(path.size() - 7, 7, L".snp_v3") == 0) {
+    applyStepDone(path);
+  } else if (!plat::fs::exists(path + L"_v3")) {
+    applyStepDone(path);
+  }
+}
 
-void CueListControlImpl::snapshotReadFailed(const std::string& level, const std::wstring&, bool isUA) {
-  if (isUA || level == kCueSnapshotLevel) becomeIdle();
+void CueListControlImpl::snapshotReadFailed(const std::string& level, const std::wstring& path, bool isUA) {
+  if (isUA) {
+    becomeIdle();
+    return;
+  }
+  if (level != kCueSnapshotLevel) return;
+  becomeIdle();
+  if (temporaryName_.empty()) return;
+  if (path.size() > 7 && path.compare(path.size() - 7, 7, L".snp_v3") == 0) {
+    applyStepDone(path);
+  } else if (!plat::fs::exists(path + L"_v3")) {
+    applyStepDone(path);
+  }
+}
+
+// --- the end of a show load ----------------------------------------------------------
+
+void CueListControlImpl::showLoaded(const std::wstring& startSnapshot) {
+  Handles& h = *handles_;
+  const std::int32_t k = currentIndex();
+  becomeIdle();
+  OldShowConverter converter(snapshots_, *this, *arrays_, cues_, readOnlyShow());
+  // A show of the old format has its start snapshot in the short layout alone.
+  const bool old =
+      isPathOf(startSnapshot, L"StartSnapshot") && startSnapshot.compare(startSnapshot.size() - 4, 4, L".snp") == 0;
+  const auto convert = [&] {
+    if (!old) return;
+    plat::debugOutput(L"StaticAutomation:: start converting an old show \n");
+    converter.addCuesForUnreferencedSnapshots();
+    converter.separateSharedSnapshots();
+    converter.resetCueFeatures();
+    snapshots_.storeCueList();
+  };
+  if (k >= 0 && k < size()) {
+    orderByIndex();
+    listeners_.forEach([&](CueListControlEventSink* listener) { listener->cueListLoaded(); });
+    convert();
+    if (old && !cues_.empty()) setCurrentIndex(0);
+    cueListChanged(CueListStatusArrays::kAll);
+    setCurrentCueTexts();
+    if (CueControl* cue = cueAt(k)) {
+      syncCueScope(cue, false);
+      setScopeActive(true);
+    }
+    tellCueListParts();
+  } else {
+    convert();
+    setCurrentIndex(cues_.empty() ? -1 : 0);
+    // The name field of the cue list page reads the list again with that page.
+    resetScope();
+    cueListChanged(CueListStatusArrays::kAll);
+  }
+  converter.markMissingSnapshots();
+  h.touchShift.setValue(std::int32_t{0});
+  h.lastRecalledCue.setValue(std::int32_t{-1});
+}
+
+bool CueListControlImpl::readOnlyShow() const { return handles_->isReadOnly.getValueAsLong() != 0; }
+
+// Each position takes the entry whose "Index" it is, the first later one
+// that has it; an entry whose "Index" no position claims takes the position
+// it is left at.
+void CueListControlImpl::orderByIndex() {
+  for (std::size_t i = 0; i < cues_.size(); ++i) {
+    const auto want = static_cast<std::int32_t>(i);
+    if (cues_[i]->index() != want) {
+      for (std::size_t j = i + 1; j < cues_.size(); ++j) {
+        if (cues_[j]->index() == want) {
+          std::swap(cues_[i], cues_[j]);
+          break;
+        }
+      }
+    }
+    if (cues_[i]->index() != want) cues_[i]->setIndex(want);
+  }
+  snapshots_.storeCueList();
 }
 
 // --- the surface and the status tree ------------------------------------------------
@@ -678,6 +1200,8 @@ void CueListControlImpl::attributeChanged(zelk::Attribute& attribute, const zelk
       }
     } else if (changed == h.applyChangesButton) {
       applyChangesPressed(attribute.getValueAsLong());
+    } else if (changed == h.confirmedAction) {
+      confirmedAction(attribute.getValueAsString());
     } else if (changed == &h.currentIndex) {
       currentIndexChanged(k);
     } else if (changed == h.scrollKnob) {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +17,14 @@
 #include "cue_fixture.h"
 #include "gpio/GPIOService.h"
 #include "messagelog/MessageLog.h"
+#include "platform/fs.h"
 #include "staticautomation/CueGpioControlImpl.h"
 #include "staticautomation/CueListControlImpl.h"
 #include "staticautomation/SnapshotControl.h"
 #include "virtualdesk/VirtualDesk.h"
 #include "xml/ZelkXml.h"
 #include "zelktest/manual_events.h"
+#include "zelktest/scratch_folder.h"
 
 namespace {
 
@@ -29,27 +33,43 @@ using staticautomation::CueControl;
 using staticautomation::CueListControlImpl;
 
 // One line per call: "recallSnapshot <name>", "storeCueList", "renameSnapshot
-// <name as made unique>". A name of "Taken" is made "Taken1".
+// <name as made unique>", "deleteSnapshot <name>", "updateSnapshot <name>",
+// "copySnapshot <name>", "storeSnapshot". A name of "Taken" is made
+// "Taken1"; a copy of "X" is "X copy" ("notAvailable" while copies fail),
+// the store's snapshot "Temp".
 class JournalingSnapshots final : public staticautomation::SnapshotControl {
  public:
   void recallSnapshot(const std::wstring& name, bool, std::int32_t, std::int32_t, bool, bool) override {
     journal.push_back("recallSnapshot " + plat::toUtf8(name));
   }
-  void deleteSnapshot(const std::wstring&) override {}
-  void updateSnapshot(const std::wstring&) override {}
+  void deleteSnapshot(const std::wstring& name) override { journal.push_back("deleteSnapshot " + plat::toUtf8(name)); }
+  void updateSnapshot(const std::wstring& name) override { journal.push_back("updateSnapshot " + plat::toUtf8(name)); }
   bool renameSnapshot(std::wstring& newName) override {
     if (newName == L"Taken") newName += L"1";
     journal.push_back("renameSnapshot " + plat::toUtf8(newName));
     return true;
   }
   bool uaSnapshotExists(const std::wstring&) override { return false; }
-  std::wstring copySnapshot(const std::wstring&) override { return L"notAvailable"; }
-  std::wstring storeSnapshot() override { return {}; }
-  void showFolder(std::wstring& folder) override { folder.clear(); }
+  std::wstring copySnapshot(const std::wstring& source) override {
+    journal.push_back("copySnapshot " + plat::toUtf8(source));
+    if (copiesFail) return L"notAvailable";
+    const std::wstring copy = source + L" copy" + std::to_wstring(++copies);
+    // In a show on disk the copy's file is there.
+    if (!show.empty()) std::ofstream(plat::toUtf8(plat::fs::mapPath(show + L"\\Snapshots\\" + copy + L".snp"))) << "x";
+    return copy;
+  }
+  std::wstring storeSnapshot() override {
+    journal.push_back("storeSnapshot");
+    return L"Temp";
+  }
+  void showFolder(std::wstring& folder) override { folder = show; }
   void storeCueSnapshot() override {}
   void storeCueList() override { journal.push_back("storeCueList"); }
 
   CueJournal journal;
+  std::wstring show;
+  bool copiesFail = false;
+  int copies = 0;
 };
 
 // "cueListChanged", "currentCueChanged", "cueRecalled <cue name>" (or
@@ -90,6 +110,7 @@ class CueListControlTest : public testing::Test {
     bay.getAttributes().add("Bay Type", std::wstring(L"Rovudivado"));
     bay.getAttributes().add("TactronixMode", std::wstring());
     bay.getAttributes().add("TactronixMappingMode", std::wstring());
+    bay.getAttributes().add("ConfirmedAction", std::wstring());
     for (const char* name :
          {"Recall Cue", "Last Cue", "Next Cue", "Cue Up", "Cue Down", "CueListBase - Switch Scope Mode",
           "CueListBase - Apply Changes", "SnapScope - Show Scope", "CueListBase - Confirm Apply Changes"})
@@ -628,6 +649,355 @@ TEST_F(CueListControlTest, TheScopeAndApplyKeys) {
   control->refreshCueScopes();
   EXPECT_EQ(other.getValueAsLong(), 1);
   EXPECT_EQ(control->cueAt(1)->snapshotScopeEvent().getAttributes().find("VCA VCA FADER").getValueAsLong(), 0);
+}
+
+// --- the touch screen's operations ------------------------------------------------
+
+TEST_F(CueListControlTest, TheSelectionModesAndTheShiftSelection) {
+  zelk::Attribute& shift = cueListValue("Touch Shift");
+  const auto selected = [&] { return cueListValue("Selected Cues").getValueAsLongArray(); };
+  control->select(1);
+  EXPECT_TRUE(selected().empty()) << "an empty list selects nothing";
+  cues({1, 2, 3, 4, 5});
+  control->select(1);
+  EXPECT_EQ(selected(), (zelk::LongArray{0, 1, 2, 3, 4}));
+  control->select(1);
+  EXPECT_TRUE(selected().empty());
+  // The current cue in and out.
+  setCurrentIndex(2);
+  control->select(0);
+  EXPECT_EQ(selected(), zelk::LongArray{2});
+  control->select(0);
+  EXPECT_TRUE(selected().empty());
+
+  // Shift at 3, down, down, up: 3 and 4, the current cue 4.
+  cues({6});
+  setCurrentIndex(3);
+  control->select(2);
+  EXPECT_EQ(shift.getValueAsLong(), 1);
+  control->step(1);
+  control->step(1);
+  EXPECT_EQ(selected(), (zelk::LongArray{3, 4, 5}));
+  control->step(0);
+  EXPECT_EQ(selected(), (zelk::LongArray{3, 4}));
+  EXPECT_EQ(currentIndex(), 4);
+  // Shift off where it began takes the anchor out; all touch ends shift.
+  setCurrentIndex(3);
+  control->select(2);
+  EXPECT_EQ(shift.getValueAsLong(), 0);
+  EXPECT_EQ(selected(), zelk::LongArray{4});
+  control->select(2);
+  control->select(1);
+  EXPECT_EQ(shift.getValueAsLong(), 0);
+  // No shift selection while "Touch Move" is set; nothing at all in move mode.
+  cueListValue("Touch Move").setValue(std::int32_t{1});
+  control->select(2);
+  EXPECT_EQ(shift.getValueAsLong(), 0);
+  cueListValue("Touch Move").setValue(std::int32_t{0});
+  control->toggleMoveMode();
+  const zelk::LongArray before = selected();
+  control->select(1);
+  EXPECT_EQ(selected(), before);
+  control->toggleMoveMode();
+}
+
+TEST_F(CueListControlTest, DeletingSelectedCuesDeletesTheirSnapshots) {
+  // Current cue 0, the positions 1 and 3 of five deleted; the last recalled
+  // cue follows: 4 becomes 2, 3 goes (-1), 0 stays.
+  for (const auto& [recalled, after] : {std::pair{4, 2}, std::pair{3, -1}, std::pair{0, 0}}) {
+    clearAll();
+    for (int i = 0; i < 5; ++i) {
+      cueList->addCue(i + 1.0, L"S" + std::to_wstring(i));
+      control->cueAt(i)->setName(L"C" + std::to_wstring(i));
+    }
+    control->cueAt(3)->setInputPin(5);
+    setCurrentIndex(0);
+    cueListValue("Last Recalled Cue").setValue(std::int32_t{recalled});
+    control->setSelection({3, 1});
+    snapshots.journal.clear();
+    control->deleteSelectedCues();
+    EXPECT_EQ(names(), (std::vector<std::string>{"C0", "C2", "C4"}));
+    EXPECT_EQ(lastRecalled(), after) << "recalled " << recalled;
+    expectInvariants();
+    EXPECT_EQ(snapshots.journal, (CueJournal{"deleteSnapshot S3", "deleteSnapshot S1", "storeCueList"}));
+    EXPECT_EQ(control->gpio().ownerOf(5), nullptr) << "the deleted cue's pin is free";
+    EXPECT_TRUE(control->selection().empty());
+    EXPECT_EQ(cueListValue("Cue Snapshot Names").getValueAsStringArray(), (zelk::StringArray{L"S0", L"S2", L"S4"}));
+  }
+  // Without a selection the current cue goes; a cue without a snapshot
+  // deletes no file.
+  control->cueAt(2)->setSnapshotName(L"notAvailable");
+  setCurrentIndex(2);
+  snapshots.journal.clear();
+  control->deleteSelectedCues();
+  EXPECT_EQ(names(), (std::vector<std::string>{"C0", "C2"}));
+  EXPECT_EQ(snapshots.journal, CueJournal{"storeCueList"});
+  EXPECT_EQ(currentIndex(), 1);
+  expectInvariants();
+}
+
+TEST_F(CueListControlTest, DuplicatingACueCopiesItAndItsSnapshot) {
+  cues({1, 2, 3});
+  CueControl& source = *control->cueAt(1);
+  source.setSnapshotName(L"Intro");
+  source.setComment(L"loud");
+  source.setLumnetEnable(1);
+  source.setLumnetVenue(12);
+  source.setCrossfadeEnable(1);
+  source.setCrossfadeTime(1500);
+  setCurrentIndex(1);
+  snapshots.journal.clear();
+  control->duplicateSelectedCues();
+  ASSERT_EQ(control->cues().size(), 4u);
+  const CueControl& copy = *control->cueAt(2);
+  EXPECT_EQ(copy.cueNumber(), 2.5);
+  EXPECT_EQ(copy.name(), L"D_C1");
+  EXPECT_EQ(copy.snapshotName(), L"Intro copy1");
+  EXPECT_EQ(copy.comment(), L"loud");
+  EXPECT_TRUE(copy.lumnetEnable());
+  EXPECT_EQ(copy.lumnetVenue(), 12);
+  EXPECT_EQ(copy.crossfadeTime(), 1500);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C0", "C1", "D_C1", "C2"}));
+  EXPECT_EQ(std::count(snapshots.journal.begin(), snapshots.journal.end(), "copySnapshot Intro"), 1);
+  EXPECT_EQ(snapshots.journal.back(), "storeCueList") << "the copy's content is stored";
+  std::vector<std::wstring> texts;
+  control->lumnetVenueTexts(texts);
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"", L"12", L"12", L""}));
+  expectInvariants();
+
+  // Two selected: both copies after the selection's last, in order; a cue
+  // without a snapshot copies none.
+  control->setSelection({3, 0});
+  control->duplicateSelectedCues();
+  EXPECT_EQ(names(), (std::vector<std::string>{"C0", "C1", "D_C1", "C2", "D_C0", "D_C2"}));
+  EXPECT_EQ(control->cueAt(4)->snapshotName(), L"notAvailable");
+  expectInvariants();
+  // With "Auto Create Cues" not 1 nothing is made and no cue changes.
+  cueListValue("Auto Create Cues").setValue(std::int32_t{0});
+  setCurrentIndex(1);
+  snapshots.journal.clear();
+  control->duplicateSelectedCues();
+  EXPECT_EQ(control->cues().size(), 6u);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C0", "C1", "D_C1", "C2", "D_C0", "D_C2"}));
+  EXPECT_EQ(std::count(snapshots.journal.begin(), snapshots.journal.end(), "copySnapshot Intro"), 0);
+}
+
+TEST_F(CueListControlTest, MovedBlocksAreRenumberedBetweenTheirNeighbours) {
+  struct Case {
+    std::vector<double> numbers;
+    std::vector<std::int32_t> block;
+    std::int32_t direction;
+    std::vector<double> after;
+  };
+  const Case cases[] = {
+      {{1, 2, 6, 10, 11}, {3, 4}, 0, {1, 2, 3, 4, 6}},
+      {{1, 2, 3, 10, 11}, {3, 4}, 0, {1, 2, 2.33, 2.66, 3}},
+      {{1, 2.5, 4.5, 10, 11}, {3, 4}, 0, {1, 2.5, 3, 4, 4.5}},
+      {{1, 5, 6, 7}, {1, 2}, 1, {1, 7, 8, 9}},  // to the end: whole numbers after the last
+      {{1, 2, 3}, {1, 2}, 0, {0.33, 0.66, 1}},  // to the top: below the first
+  };
+  for (const Case& c : cases) {
+    clearAll();
+    cues(c.numbers);
+    setCurrentIndex(c.block.front());
+    control->setSelection(c.block);
+    control->toggleMoveMode();
+    control->step(c.direction);
+    EXPECT_EQ(currentIndex(), c.block.front() + (c.direction == 0 ? -1 : 1));
+    EXPECT_EQ(globalValue("SelectionIsMoved").getValueAsLong(), 1);
+    snapshots.journal.clear();
+    control->toggleMoveMode();
+    EXPECT_EQ(numbers(), c.after);
+    EXPECT_EQ(snapshots.journal, CueJournal{"storeCueList"});
+    EXPECT_TRUE(control->selection().empty());
+    EXPECT_EQ(globalValue("SelectionIsMoved").getValueAsLong(), 0);
+    expectInvariants();
+  }
+
+  // Step up in move mode with 2 and 3 selected: both go to 1 and 2, the
+  // current cue and the last recalled one follow.
+  clearAll();
+  cues({1, 2, 3, 4, 5});
+  setCurrentIndex(2);
+  cueListValue("Last Recalled Cue").setValue(std::int32_t{3});
+  control->setSelection({2, 3});
+  control->toggleMoveMode();
+  control->step(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C0", "C2", "C3", "C1", "C4"}));
+  EXPECT_EQ(control->selection(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(currentIndex(), 1);
+  EXPECT_EQ(lastRecalled(), 2);
+  // At the top the block stays; the current cue cannot go further.
+  control->step(0);
+  control->step(0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"C2", "C3", "C0", "C1", "C4"}));
+  EXPECT_EQ(currentIndex(), 0);
+  // Back where move mode began: no renumbering, the selection goes.
+  control->step(1);
+  control->step(1);
+  control->toggleMoveMode();
+  EXPECT_EQ(numbers(), (std::vector<double>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(control->selection().empty());
+  expectInvariants();
+}
+
+TEST_F(CueListControlTest, UpdatingTheSelectedSnapshotRewritesIt) {
+  cues({1, 2}, L"Song");
+  control->cueAt(1)->setSnapshotName(L"notAvailable");
+  setCurrentIndex(0);
+  control->setSelection({0, 1});
+  snapshots.journal.clear();
+  control->updateSelectedSnapshot();
+  EXPECT_EQ(snapshots.journal, CueJournal{"updateSnapshot Song"});
+  EXPECT_TRUE(control->selection().empty());
+  setCurrentIndex(1);
+  snapshots.journal.clear();
+  control->updateSelectedSnapshot();
+  EXPECT_TRUE(snapshots.journal.empty());
+}
+
+// --- apply changes and the engine's reports ------------------------------------------
+
+TEST_F(CueListControlTest, ApplyChangesRewritesEachSelectedSnapshotAndRestoresTheDesk) {
+  snapshots.show = L"X:\\Shows\\A";
+  const auto file = [](const std::wstring& name) { return L"X:\\Shows\\A\\Snapshots\\" + name + L".snp_v3"; };
+  cues({1, 2, 3, 4}, L"Song");
+  control->cueAt(1)->setSnapshotName(L"Song1");
+  control->cueAt(2)->setSnapshotName(L"notAvailable");
+  control->cueAt(3)->setSnapshotName(L"Song12");
+  zelk::Attribute& progress = status("Files", "Progress", "Value");
+  zelk::Attribute& operation = status("Files", "File Operation", "Value");
+  std::vector<double> steps;
+  control->setSelection({3, 2, 1, 0});
+  key("CueListBase - Apply Changes").setValue(std::int32_t{1});
+  key("CueListBase - Apply Changes").setValue(std::int32_t{0});
+  EXPECT_EQ(control->applyChangesList(), (std::vector<std::wstring>{L"Song", L"Song1", L"Song12"}))
+      << "the cue without a snapshot is left out";
+  snapshots.journal.clear();
+  controlBay->getAttributes().find("ConfirmedAction").setValue(std::wstring(L"RecallSelectedSnapshot"));
+  EXPECT_EQ(snapshots.journal, CueJournal{"storeSnapshot"});
+  EXPECT_EQ(control->temporarySnapshot(), L"Temp");
+  EXPECT_TRUE(control->selection().empty());
+
+  // The desk's snapshot is written: the first is recalled, then rewritten.
+  control->snapshotWritten("Snapshot", file(L"Temp"));
+  EXPECT_EQ(globalValue("Start Apply Changes").getValueAsLong(), 1);
+  EXPECT_EQ(operation.getValueAsString(), L"false");
+  steps.push_back(progress.getValueAsDouble());
+  for (const wchar_t* name : {L"Song", L"Song1", L"Song12"}) {
+    EXPECT_EQ(snapshots.journal.back(), "recallSnapshot " + plat::toUtf8(name));
+    control->snapshotRead("Snapshot", file(name));
+    EXPECT_EQ(snapshots.journal.back(), "updateSnapshot " + plat::toUtf8(name));
+    // "Song" is not "Song1": the write of another name moves nothing.
+    control->snapshotWritten("Snapshot", file(L"Other"));
+    control->snapshotWritten("Snapshot", file(name));
+    steps.push_back(progress.getValueAsDouble());
+  }
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_DOUBLE_EQ(steps[0], 0.0);
+  EXPECT_NEAR(steps[1], 1.0 / 3, 1e-9);
+  EXPECT_NEAR(steps[2], 2.0 / 3, 1e-9);
+  EXPECT_DOUBLE_EQ(steps[3], 1.0);
+  EXPECT_EQ(operation.getValueAsString(), L"done");
+  EXPECT_EQ(snapshots.journal.back(), "recallSnapshot Temp") << "the desk as it was";
+  // The desk's snapshot read back: it goes, and apply changes ends.
+  control->snapshotRead("Snapshot", file(L"Temp"));
+  EXPECT_EQ(snapshots.journal.back(), "deleteSnapshot Temp");
+  EXPECT_EQ(control->temporarySnapshot(), L"");
+  EXPECT_EQ(globalValue("Start Apply Changes").getValueAsLong(), 0);
+
+  // An unreadable snapshot counts as done; a write of a name only
+  // containing the temporary one starts nothing.
+  control->setSelection({0, 1});
+  key("CueListBase - Apply Changes").setValue(std::int32_t{1});
+  key("CueListBase - Apply Changes").setValue(std::int32_t{0});
+  controlBay->getAttributes().find("ConfirmedAction").setValue(std::wstring(L"RecallSelectedSnapshot"));
+  control->snapshotWritten("Snapshot", file(L"Temp x"));
+  EXPECT_EQ(globalValue("Start Apply Changes").getValueAsLong(), 0);
+  control->snapshotWritten("Snapshot", file(L"Temp"));
+  control->snapshotReadFailed("Snapshot", file(L"Song"), false);
+  EXPECT_EQ(snapshots.journal.back(), "recallSnapshot Song1");
+  EXPECT_EQ(control->applyChangesList(), std::vector<std::wstring>{L"Song1"});
+}
+
+TEST_F(CueListControlTest, AStartSnapshotReadEndsTheLoadByWholeName) {
+  const zelktest::ScratchFolder scratch("cue-show-load");
+  const std::wstring show = plat::fromUtf8((scratch.path() / "Gala").string());
+  std::filesystem::create_directories(scratch.path() / "Gala" / "Snapshots");
+  for (const char* file : {"A.snp_v3", "B.snp"})
+    std::ofstream(scratch.path() / "Gala" / "Snapshots" / file) << "x";
+  snapshots.show = show;
+  cues({1, 2, 3}, L"A");
+  control->cueAt(1)->setSnapshotName(L"B");
+  control->cueAt(2)->setSnapshotName(L"Gone");
+  // The stored order comes back from the cues' "Index".
+  control->cueAt(0)->setIndex(2);
+  control->cueAt(2)->setIndex(0);
+  setCurrentIndex(1);
+  cueListValue("Last Recalled Cue").setValue(std::int32_t{2});
+  cueListValue("Touch Shift").setValue(std::int32_t{1});
+  listener.journal.clear();
+  // A snapshot named "StartSnapshot x", or a start snapshot of another
+  // folder, ends nothing.
+  control->snapshotRead("Snapshot", show + L"\\Snapshots\\StartSnapshot x.snp_v3");
+  control->snapshotRead("Snapshot", L"X:\\Shows\\Other\\StartSnapshot.snp_v3");
+  EXPECT_EQ(lastRecalled(), 2);
+  control->snapshotRead("Snapshot", show + L"\\StartSnapshot.snp_v3");
+  EXPECT_EQ(names(), (std::vector<std::string>{"C2", "C1", "C0"}));
+  EXPECT_EQ(lastRecalled(), -1);
+  EXPECT_EQ(cueListValue("Touch Shift").getValueAsLong(), 0);
+  EXPECT_EQ(currentIndex(), 1) << "a show of this version keeps its current cue";
+  EXPECT_EQ(std::count(listener.journal.begin(), listener.journal.end(), "cueListLoaded"), 1);
+  // The cue whose file is gone shows "notAvailable".
+  EXPECT_EQ(cueListValue("Cue Snapshot Names").getValueAsStringArray(),
+            (zelk::StringArray{L"notAvailable", L"B", L"A"}));
+  expectInvariants();
+}
+
+TEST_F(CueListControlTest, AnOldShowIsConvertedWhenItsStartSnapshotIsRead) {
+  const zelktest::ScratchFolder scratch("cue-old-show");
+  const std::wstring show = plat::fromUtf8((scratch.path() / "Old").string());
+  std::filesystem::create_directories(scratch.path() / "Old" / "Snapshots");
+  for (const char* file : {"Shared.snp", "Intro.snp"})
+    std::ofstream(scratch.path() / "Old" / "Snapshots" / file) << "x";
+  snapshots.show = show;
+  cues({1, 2, 3}, L"Shared");
+  for (const auto& cue : control->cues()) {
+    cue->setBlackout(1);
+    cue->setLumnetVenue(9);
+    cue->setComment(L"old");
+    cue->snapshotScopeEvent().getAttributes().find("VCA VCA FADER").setValue(std::int32_t{0});
+  }
+  setCurrentIndex(2);
+  snapshots.journal.clear();
+  control->snapshotRead("Snapshot", show + L"\\StartSnapshot.snp");
+  // The unreferenced snapshot got a cue at the end; the second and third
+  // cue got copies of the shared one.
+  ASSERT_EQ(control->cues().size(), 4u);
+  EXPECT_EQ(cueListValue("Cue Snapshot Names").getValueAsStringArray(),
+            (zelk::StringArray{L"Shared", L"Shared copy1", L"Shared copy2", L"Intro"}));
+  EXPECT_EQ(std::count(snapshots.journal.begin(), snapshots.journal.end(), "copySnapshot Shared"), 2);
+  EXPECT_NE(std::find(snapshots.journal.begin(), snapshots.journal.end(), "storeCueList"), snapshots.journal.end());
+  EXPECT_EQ(currentIndex(), 0) << "the first cue of a converted show";
+  for (const auto& cue : control->cues()) {
+    EXPECT_EQ(cue->comment(), L"please enter comments here");
+    EXPECT_EQ(cue->lumnetVenue(), 1);
+    EXPECT_FALSE(cue->blackout());
+    EXPECT_EQ(cue->snapshotScopeEvent().getAttributes().find("VCA VCA FADER").getValueAsLong(), 1);
+    EXPECT_FALSE(cue->cue().midiRXEvents().find("MIDIRXEvent").enabled());
+    EXPECT_EQ(cue->cue().midiRXEvents().find("MIDIRXEvent").messageType(), "-----");
+    EXPECT_TRUE(cue->cue().getAttributes().find("MIDITXEventNumbers").getValueAsLongArray().empty());
+  }
+  expectInvariants();
+
+  // A copy that fails in a writable show leaves the cue on the shared
+  // snapshot, which still exists.
+  clearAll();
+  cues({1, 2}, L"Shared");
+  snapshots.copiesFail = true;
+  setCurrentIndex(0);
+  control->snapshotRead("Snapshot", show + L"\\StartSnapshot.snp");
+  EXPECT_EQ(control->cueAt(1)->snapshotName(), L"Shared");
 }
 
 }  // namespace

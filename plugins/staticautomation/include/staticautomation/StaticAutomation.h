@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/api.h"
 #include "staticautomation/CueControl.h"
@@ -74,6 +75,35 @@ class ZELK_EXPORT CueListControl {
 
  protected:
   ~CueListControl() = default;
+};
+
+// The cue list as its touch screen edits it: the second side of the cue list
+// control. The selection ("Snapshot"\"Cue List"\"Selected Cues", positions)
+// is published after every change; in move mode the selected block moves
+// with each step and is renumbered when move mode ends.
+class ZELK_EXPORT ScreenControl {
+ public:
+  // The Lumnet venue text of every cue, in position order: the venue number
+  // of an active venue, else empty.
+  virtual void lumnetVenueTexts(std::vector<std::wstring>& texts) = 0;
+  // 0 the current cue in or out of the selection, 1 every cue (or none when
+  // every cue was selected), 2 shift selection on or off; nothing in move
+  // mode.
+  virtual void select(std::int32_t mode) = 0;
+  // 0 the current cue one up, 1 one down (with the shift selection, or the
+  // block in move mode); other directions nothing.
+  virtual void step(std::int32_t direction) = 0;
+  // The selected cues (or the current one) and their snapshots go.
+  virtual void deleteSelectedCues() = 0;
+  // Each selected cue (or the current one) gets a copy "D_<name>" after the
+  // selection, with a copy of its snapshot; only while "Auto Create Cues" is 1.
+  virtual void duplicateSelectedCues() = 0;
+  virtual void toggleMoveMode() = 0;
+  // The current cue's snapshot is stored again from the desk.
+  virtual void updateSelectedSnapshot() = 0;
+
+ protected:
+  ~ScreenControl() = default;
 };
 
 class ZELK_EXPORT StaticAutomation {

@@ -62,6 +62,7 @@ struct CueListControlParts {
 };
 
 class CueListControlImpl final : public CueListControl,
+                                 public ScreenControl,
                                  public zelk::AttributeEventSink,
                                  public zelk::DynamicCollectionEventSink<cuelist::Cue>,
                                  public util::AutoScroll,
@@ -106,9 +107,19 @@ class CueListControlImpl final : public CueListControl,
   void setFlag1(bool value) override { flag1_ = value; }
   void refreshCueScopes() override;
 
-  // The moves of the current cue: towards the top (up) or the end.
-  void stepUp();
-  void stepDown();
+  // ScreenControl.
+  void lumnetVenueTexts(std::vector<std::wstring>& texts) override;
+  void select(std::int32_t mode) override;
+  void step(std::int32_t direction) override;
+  void deleteSelectedCues() override;
+  void duplicateSelectedCues() override;
+  void toggleMoveMode() override;
+  void updateSelectedSnapshot() override;
+
+  // The moves of the current cue: towards the top (up) or the end (the
+  // keys, the knob and a held key step so too).
+  void stepUp() { stepBy(-1); }
+  void stepDown() { stepBy(1); }
 
   const CueTable& cues() const { return cues_; }
   const std::vector<std::int32_t>& selection() const { return selection_; }
@@ -120,6 +131,12 @@ class CueListControlImpl final : public CueListControl,
   const std::string& immediateFollowOnCue() const { return immediateFollowOnCue_; }
   bool commentBlinks() const { return commentRunning_; }
   bool hasControlBay() const { return !keys_.empty(); }
+  bool moveMode() const { return moveMode_; }
+  // The name of the desk's snapshot that apply changes stores first and
+  // recalls last (empty while none).
+  const std::wstring& temporarySnapshot() const { return temporaryName_; }
+  // The snapshots apply changes has still to rewrite.
+  const std::vector<std::wstring>& applyChangesList() const { return applyChanges_; }
   CueGpioControlImpl& gpio() { return *gpio_; }
   CueListStatusArrays& statusArrays() { return *arrays_; }
 
@@ -152,6 +169,39 @@ class CueListControlImpl final : public CueListControl,
   // The entry moves from one position to another, those between moving one
   // place towards from; every moved entry takes its position as "Index".
   void moveEntry(std::int32_t from, std::int32_t to);
+  // A step of the current cue (-1 up, 1 down), the selected block first in
+  // move mode, the shift selection after.
+  void stepBy(std::int32_t direction);
+  bool selectionIsBlock() const;
+  void moveBlock(std::int32_t direction);
+  // The numbers of the moved block between its neighbours.
+  void renumberBlock();
+  void endMoveMode();
+  // The cue's snapshot scope follows the desk's (store) or the desk follows
+  // the cue's; switched off or on; back to the desk's. The snapshot scope
+  // control of the cue list page does it: until it exists, nothing.
+  void syncCueScope(CueControl*, bool /*store*/) {}
+  void setScopeActive(bool) {}
+  void resetScope() {}
+  // The parts that show the cue list (the GPIO page, the number and name
+  // fields) read it again.
+  void tellCueListParts();
+  // Apply changes: its next recall, a step done, its end.
+  void confirmedAction(const std::wstring& action);
+  void startApplyChanges();
+  void recallNextToApply();
+  void applyStepDone(const std::wstring& path);
+  void finishApplyChanges();
+  // A show's start snapshot was read: the table in its stored order, an old
+  // show converted, cues whose snapshot file is missing marked.
+  void showLoaded(const std::wstring& startSnapshot);
+  void orderByIndex();
+  bool readOnlyShow() const;
+  bool isPathOf(const std::wstring& path, const std::wstring& name) const;
+  bool isStartSnapshot(const std::wstring& path) const;
+  // The first name of the apply-changes list that the path is of; the
+  // list's end for none.
+  std::vector<std::wstring>::iterator applyEntryOf(const std::wstring& path);
   void selectedCueNameChanged(std::int32_t k);
   void selectedCueNumberChanged(std::int32_t k);
   void isLoadingChanged();
@@ -202,6 +252,12 @@ class CueListControlImpl final : public CueListControl,
   bool followOnRunning_ = false;
   bool preview_ = false;
   bool commentRunning_ = false;
+  bool moveMode_ = false;
+  bool restorePending_ = false;
+  std::int32_t moveOrigin_ = -1;
+  std::int32_t shiftAnchor_ = -1;
+  double applyStep_ = 0.0;
+  std::wstring temporaryName_;
   // The control's own writes of the current cue texts.
   bool settingTexts_ = false;
   std::int32_t knobCounter_ = 0;
