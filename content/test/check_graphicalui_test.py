@@ -34,7 +34,7 @@ FAULTS = [
     ("the channel scope field right of the control bay's window", "ChannelScope - Tactronix.xml",
      "<Left>0</Left><Top>332</Top>", "<Left>501</Left><Top>332</Top>",
      "control 'ChannelScopeConfigControl' at (501, 332, 300 x 86) leaves its 800 x 600 window"),
-    ("a per-bay touch field no cell presses", "Keyboard.xml", "<Height>300</Height></Control>",
+    ("a per-bay touch field no cell presses", "ChannelScope.xml", "<Height>300</Height></Control>",
      "<Height>300</Height><Buttons><Button><Name>Menu</Name><TouchFields><TouchField>TACTRONIX TOUCH 1 103"
      "</TouchField><TouchField>TACTRONIX TOUCH 9 103</TouchField></TouchFields></Button></Buttons></Control>",
      "button 'Menu': touch field 'TACTRONIX TOUCH 9 103' is no remap key a touch cell of the bay's surface presses"),

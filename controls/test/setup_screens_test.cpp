@@ -80,6 +80,9 @@ void addSetupLists(zelktest::RecordingControlsLibrary& library) {
                                      L"MENU SYSTEM DESK Screen Square Button ON",
                                      L"SCREEN VCA Setup Button Deselect",
                                      L"SCREEN VCA Setup Button Select",
+                                     L"SCREEN VCA Setup Info Panel",
+                                     L"SCREEN VCA Setup Group Info Panel",
+                                     L"SCREEN VCA Setup Exit Button",
                                      L"SCREEN OSC Setup None Button",
                                      L"SCREEN PARING Setup Chan Deselect",
                                      L"SCREEN PARING Setup Chan Select",
@@ -154,9 +157,15 @@ void run(const std::string& libraryName, const std::vector<ScreenCase>& cases) {
     for (const Text& detail : c.details) {
       const draw::DrawnText* drawn = control.textDrawn(detail.text);
       ASSERT_NE(drawn, nullptr) << plat::toUtf8(detail.text) << " is not drawn";
-      if (detail.rect) EXPECT_EQ(drawn->rect, *detail.rect) << plat::toUtf8(detail.text);
-      if (detail.format) EXPECT_EQ(drawn->format, *detail.format) << plat::toUtf8(detail.text);
-      if (detail.colour) EXPECT_EQ(drawn->colour, *detail.colour) << plat::toUtf8(detail.text);
+      if (detail.rect) {
+        EXPECT_EQ(drawn->rect, *detail.rect) << plat::toUtf8(detail.text);
+      }
+      if (detail.format) {
+        EXPECT_EQ(drawn->format, *detail.format) << plat::toUtf8(detail.text);
+      }
+      if (detail.colour) {
+        EXPECT_EQ(drawn->colour, *detail.colour) << plat::toUtf8(detail.text);
+      }
     }
     for (const std::wstring& absent : c.absent)
       EXPECT_EQ(control.textDrawn(absent), nullptr) << plat::toUtf8(absent);
@@ -712,6 +721,52 @@ TEST(SourceSelectionPage, Table) {
            .cells = {{deselect, {{1, 51}, {99, 51}, {197, 51}}}},
            .details = {{L"Source 38"}, {L"Source 40"}},
            .absent = {L"Source 41", L" 41"}},
+      });
+}
+
+// ---- Mute and VCA groups ---------------------------------------------------
+
+TEST(MuteVcaPage, Table) {
+  const std::wstring on = L"SCREEN VCA Setup Button Select", off = L"SCREEN VCA Setup Button Deselect";
+  const std::uint32_t line = text::SingleLine | text::VCenter | text::NoPrefix;
+  const draw::Colour grey = draw::rgb(0xC1, 0xC1, 0xC1);
+  run("ZelkVcaSetupScreenControl",
+      {
+          // No master: the instructions.
+          {.name = "no master",
+           .cells = {{L"SCREEN VCA Setup Info Panel", {{11, 61}}},
+                     {L"Screen Textured Background 800_300", {{0, 49}}},
+                     {L"SCREEN VCA Setup Exit Button", {{753, 3}}},
+                     {on, {}},
+                     {off, {}}},
+           .details = {{L"Mute & VCA Group setup", draw::Rect{8, 0, 400, 49}, line, draw::rgb(0x3B, 0x3B, 0x3B)},
+                       {L"\u25CF MUTE GROUPS:\n\n\n\n\n\n\u25CF VCA GROUPS:", draw::Rect{15, 70, 120, 400},
+                        text::NoPrefix, grey}},
+           .absent = {L"SELECT CHANNELS"}},
+          // "Mute Group" anywhere in the name, case-sensitive: the mute page,
+          // its keys lit by 1 and not by 0 or a negative value.
+          {.name = "a mute group master",
+           .values = {{1, L"Desk Mute Group 3"}, {6, L(1)}, {7, L(-1)}},
+           .cells = {{on, {{25, 125}}}, {off, {{25, 175}}}, {L"SCREEN VCA Setup Group Info Panel", {}}},
+           .details = {{L"Desk Mute Group 3", draw::Rect{22, 58, 400, 87}, line, grey},
+                       {L"All", draw::Rect{26, 125, 126, 173}, kCentred, kPureBlack},
+                       {L"None", std::nullopt, std::nullopt, kPureWhite},
+                       {L"SELECT CHANNELS", draw::Rect{24, 95, 400, 110}}},
+           .absent = {L"AUX VCA MODE", L"All ON"}},
+          {.name = "\"mute group\" is a VCA master's",
+           .values = {{1, L"mute group 3"}},
+           .details = {{L"AUX VCA MODE"}}},
+          // Any other name: the VCA page; a long name ends in an ellipsis.
+          {.name = "a VCA master",
+           .values = {{1, L"VCA 2"}, {2, L(0)}, {3, L(1)}, {4, L(2)}, {5, L(0)}, {9, L(1)}, {10, L(0)}},
+           .cells = {{on, {{25, 175}, {235, 175}, {130, 125}}},
+                     {off, {{235, 125}, {25, 125}, {130, 175}}},
+                     {L"SCREEN VCA Setup Group Info Panel", {{374, 63}}}},
+           .details = {{L"VCA 2", draw::Rect{153, 58, 750, 87}, line | text::EndEllipsis, kPureWhite},
+                       {L"All ON", draw::Rect{131, 125, 221, 173}, kCentred, kPureBlack},
+                       {L"Current VCA Master", draw::Rect{237, 95, 350, 110}, line, kPureWhite},
+                       {L"AUX VCA MODE", draw::Rect{140, 95, 220, 110}}},
+           .absent = {L"Desk Mute Group 3"}},
       });
 }
 

@@ -99,7 +99,7 @@ FONTS = (
     Font("FX Type Button", "Arial", -12, False),
     Font("FX Type Small", "Arial", -9, False),
     Font("Setup Page Title", "Arial", -16, True),
-    Font("Setup Page Standard", "Arial", -12, False),
+    Font("Setup Page Standard", "Arial", -11, False),
     Font("Group Name", "Arial", -12, True),
     Font("Emulation Button", "Arial", -10, True),
     Font("Emulation Button Big", "Arial", -9, True),

@@ -28,7 +28,8 @@ inline const std::vector<std::string>& libraries() {
                                                  "ZelkStripAssignmentSourceSelectionControl",
                                                  "ZelkDazedazoStripAssignmentStripSelectionControl",
                                                  "ZelkRovudivadoStripAssignmentStripSelectionControl",
-                                                 "ZelkRovudivadoEncoderAssignmentStripSelectionControl"};
+                                                 "ZelkRovudivadoEncoderAssignmentStripSelectionControl",
+                                                 "ZelkVcaSetupScreenControl"};
   return names;
 }
 

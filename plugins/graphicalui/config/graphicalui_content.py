@@ -120,7 +120,6 @@ PANEL_HEIGHTS = {"Rovudivado": [(770, PANELS_770), (805, PANELS_805)], "Rovudiva
 # The screens of one per-bay control: (name, definition, left, top, width, height).
 MENU_PAGE = (0, 55, 800, 245)
 ONE_CONTROL = {
-    "Keyboard": ("Keyboard", "Keyboard", 0, 0, 800, 300),
     "CueList": ("CueListScreen", "CueListScreen", 275, 0, 525, 300),
     "ClipboardLibraryScreen": ("Clipboard Library Screen Control", "Clipboard Library Screen Control",
                                0, 0, 800, 300),
@@ -129,7 +128,6 @@ ONE_CONTROL = {
     "MIDIEventsList": ("MIDIEventsListControl", "MIDIEventsListControl", 0, 0, 275, 300),
     "Menu - Midi": ("MIDIDeviceConfigControl", "MIDIDeviceConfigControl") + MENU_PAGE,
     "Menu - Main": ("ChooseBrightness", "ChooseBrightness", 600, 55, 200, 245),
-    "FunctionKeySetup": ("FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl", 0, 0, 800, 300),
     "Mute VCA Setup": ("MuteVcaInformation", "MuteVcaInformation", 0, 0, 800, 300),
     "Sync": ("SyncSetup", "SyncSetup") + MENU_PAGE,
     "TalkbackOscillator": ("TalkbackOscScreen", "TalkbackOscScreen", 0, 0, 800, 300),

@@ -46,3 +46,55 @@ SCREENS = {"FX - Configure FX Type": Screen(per_bay=(Control(FX_TYPE, FX_TYPE, 0
                                                                 extra={"Buttons": FX_TYPE_KEYS}),))}
 SCREENS_KE1 = {("FX - Configure FX Type", "DazedazoKe1"): Screen(per_bay=(Control(FX_TYPE, FX_TYPE, 0, 75, 800, 300,
                                                                                    extra={"Buttons": FX_TYPE_KEYS}),))}
+
+# The keyboard page's keys (the key table of the keyboard control: rectangles
+# of its 60 keys in key order, "KeyboardInd_1".."60"), its two label boxes
+# (where they stand with tags of a word or two), the six label colour swatches
+# and the exit image; the function key page's keys F1 to F6 and its list's two
+# scroll keys. Each presses the bay's key through the touch cells under it
+# (25 pixels a cell: strip x // 100 + 1, column x % 100 // 25 + 1, row y // 25 + 1).
+KEYBOARD_RECTS = (
+    *((f"KeyboardInd_{k + 1}", 1 + 50 * k, 51, 49 + 50 * k, 99) for k in range(13)),
+    ("KeyboardInd_14", 651, 51, 799, 99),
+    ("KeyboardInd_15", 1, 101, 49, 149),
+    *((f"KeyboardInd_{16 + k}", 76 + 50 * k, 101, 124 + 50 * k, 149) for k in range(12)),
+    ("KeyboardInd_28", 726, 101, 799, 199),
+    ("KeyboardInd_29", 1, 151, 49, 199),
+    *((f"KeyboardInd_{30 + k}", 101 + 50 * k, 151, 149 + 50 * k, 199) for k in range(12)),
+    ("KeyboardInd_42", 1, 201, 125, 249),
+    *((f"KeyboardInd_{43 + k}", 126 + 50 * k, 201, 174 + 50 * k, 249) for k in range(10)),
+    ("KeyboardInd_53", 626, 201, 799, 249),
+    ("KeyboardInd_54", 1, 251, 75, 299),
+    ("KeyboardInd_55", 76, 251, 150, 299),
+    ("KeyboardInd_56", 151, 251, 550, 299),
+    ("KeyboardInd_57", 551, 251, 625, 299),
+    ("KeyboardInd_58", 626, 251, 700, 299),
+    ("KeyboardInd_59", 701, 251, 749, 299),
+    ("KeyboardInd_60", 751, 251, 799, 299),
+    ("LongLabelTouch", 25, 0, 125, 50),
+    ("ShortLabelTouch", 175, 0, 275, 50),
+    *((f"LongLabelBackgroundColour{i}", 426 + 50 * i, 0, 474 + 50 * i, 48) for i in range(6)),
+    ("Exit", 750, 3, 794, 47),
+)
+FUNCTION_KEY_RECTS = (
+    *((f"Setup Function Key F{k + 1} Operation", 50 + 75 * k, 150, 99 + 75 * k, 199) for k in range(6)),
+    ("Setup Function Key Scroll Function List Up", 750, 56, 798, 102),
+    ("Setup Function Key Scroll Function List Down", 750, 247, 798, 293),
+)
+KEYBOARD_KEYS, FUNCTION_KEY_KEYS = (tuple(
+    (key, [f"TACTRONIX TOUCH {x // 100 + 1} {x % 100 // 25 + 1}{y // 25 + 1:02d}"
+           for x in range(left - left % 25, right, 25) for y in range(top - top % 25, bottom, 25)])
+    for key, left, top, right, bottom in rects) for rects in (KEYBOARD_RECTS, FUNCTION_KEY_RECTS))
+SCREENS = {
+    **SCREENS,
+    "Keyboard": Screen(per_bay=(Control("Keyboard", "Keyboard", 0, 0, 800, 300, extra={"Buttons": KEYBOARD_KEYS}),)),
+    "FunctionKeySetup": Screen(per_bay=(Control("FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl",
+                                                0, 0, 800, 300, extra={"Buttons": FUNCTION_KEY_KEYS}),)),
+}
+# Ke1's bays place the two pages without touch keys (their cells are counted otherwise).
+SCREENS_KE1 = {
+    **SCREENS_KE1,
+    "Keyboard": Screen(per_bay=(Control("Keyboard", "Keyboard", 0, 0, 800, 300),)),
+    "FunctionKeySetup": Screen(per_bay=(Control("FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl",
+                                                0, 0, 800, 300),)),
+}

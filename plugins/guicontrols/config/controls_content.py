@@ -220,6 +220,11 @@ KEYBOARD_IDS = (
     (10, "string", "caption in front of the right box; empty: one label"),
     (11, "long", "left box shown selected"),
     (12, "long", "right box shown selected"),
+    (13, "string", "decimal number of the selected colour swatch"),
+    (14, "string", "not empty: the colour row is shown"),
+    (20, "stringarray", "captions of key collection 0"),
+    (21, "stringarray", "captions of key collection 1"),
+    (22, "stringarray", "captions of key collection 2"),
 )
 KEYBOARD_SCREEN = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\Keyboard\\Attributes\\"
 
@@ -590,7 +595,11 @@ LIBRARIES = {
             Property(number, Path(VIRTUAL_BAY + name)) for number, name in (
                 (1, "KeyboardCurrentModifier"), (2, "KeyboardCapsActive"), (3, "KeyboardTabActive"),
                 (7, "KeyboardCursorIndex"), (8, "KeyboardCurrentlyPressedButtons"),
-                (11, "KeyboardLeftStringSelected"), (12, "KeyboardRightStringSelected"))) + tuple(
+                (11, "KeyboardLeftStringSelected"), (12, "KeyboardRightStringSelected"),
+                (14, "KeyboardInputLongLabelBackgroundColour"), (20, "KeyCollection0"), (21, "KeyCollection1"),
+                (22, "KeyCollection2"))) + (
+            Property(13, Path("Mixer\\Channels\\%channel%\\Functions\\Labels\\Parameters\\Background Colour\\"
+                              "Attributes\\Text")),) + tuple(
             Property(number, Path(KEYBOARD_SCREEN + name)) for number, name in (
                 (4, "Long Label"), (5, "Short Label"), (9, "Left Label Tag"), (10, "Right Label Tag")))),
     )),
