@@ -24,6 +24,7 @@ bus_in_master_screens = descriptions.table_module("graphicalui", "bus_in_master_
 strip_overview_screens = descriptions.table_module("graphicalui", "strip_overview_screens")
 label_screens = descriptions.table_module("graphicalui", "label_screens")
 deq_screens = descriptions.table_module("graphicalui", "deq_screens")
+menu_screens = descriptions.table_module("graphicalui", "menu_screens")
 Screen, Control, Group, Alternative = content.Screen, content.Control, content.Group, content.Alternative
 
 SOURCE = "plugins/graphicalui/config/graphicalui_content.py"
@@ -203,6 +204,75 @@ def deq_band_screen():
         Group((tables.SELECTED, tables.EQ_UNIT), tuple(by_unit), products=tables.MODELS)))}
 
 
+def touch_cells(left, top, right, bottom):
+    """The touch cells under the key (left, top)-(right, bottom) of the touch screen: every cell it covers
+    by menu_screens.COVER pixels or more each way."""
+    tables = menu_screens
+
+    def spans(low, high):
+        return [k for k in range(low // tables.CELL, (high - 1) // tables.CELL + 1)
+                if min(high, (k + 1) * tables.CELL) - max(low, k * tables.CELL) >= tables.COVER]
+    columns = tables.STRIP // tables.CELL
+    return [f"TACTRONIX TOUCH {g // columns + 1} {g % columns + 1}{row + 1:02d}"
+            for g in spans(left, right) for row in spans(top, bottom)]
+
+
+def menu_page_screens(ke1):
+    """The tab row, the System pages, the power-off page and the progress dialog of the folder, with the
+    keys their touch cells press."""
+    tables = menu_screens
+    down = content.MENU_PAGE[1]
+
+    def key(name, rect, below=0):
+        left, top, right, bottom = rect
+        return (name, touch_cells(left, top + below, right, bottom + below))
+
+    def tabs(labels, products=None):
+        keys = tuple(key(f"Menu Tab {label}", (1 + tables.TAB_WIDTH * i, tables.TAB_TOP,
+                                               1 + tables.TAB_WIDTH * (i + 1), tables.TAB_BOTTOM))
+                     for i, label in enumerate(labels))
+        return Control(*tables.TAB_ROW, {"Buttons": keys}, products)
+
+    def column(rows, left):
+        width, height = tables.KEY_SIZE
+        return tuple(key(name, (left, top, left + width, top + height), down) for name, top in rows)
+
+    def boxes(numbers):
+        left, top, width, height = tables.STAGEBOX_KEY
+        return tuple(key(f"Select Stagebox {b}", (100 * (b - 1) + left, top, 100 * (b - 1) + left + width,
+                                                  top + height), down) for b in numbers)
+
+    def progress(below=0):
+        name, definition, left, top, width, height = tables.PROGRESS
+        return Screen(per_bay=(Control(name, definition, left, top + below, width, height,
+                                       {"Variables": tables.PROGRESS_TEXTS}),))
+
+    categories = column(tables.KE1_CATEGORIES if ke1 else tables.CATEGORIES, tables.RIGHT_COLUMN)
+    screens = {}
+    for screen, name, definition, network in (tables.KE1_SYSTEM_PAGES if ke1 else tables.SYSTEM_PAGES):
+        keys = categories + (column(tables.NETWORK_PAGES, tables.LEFT_COLUMN) if network else ())
+        if screen != tables.STAGEBOX_PAGE:
+            screens[screen] = Screen(per_bay=(Control(name, definition, *content.MENU_PAGE, {"Buttons": keys}),))
+        elif ke1:
+            screens[screen] = Screen(per_bay=(Control(name, definition, *content.MENU_PAGE,
+                                                      {"Buttons": keys + boxes(tables.KE1_STAGEBOXES)}),))
+        else:
+            screens[screen] = Screen(per_bay=tuple(
+                Control(name, definition, *content.MENU_PAGE, {"Buttons": keys + boxes(numbers)}, products)
+                for numbers, products in tables.STAGEBOXES))
+    if ke1:
+        screens["Menu - Tabs"] = Screen(per_bay=(tabs(tables.TAB_LABELS),))
+    else:
+        screens["Menu - Tabs"] = Screen(per_bay=(tabs(tables.TAB_LABELS + (tables.ZAZO_TAB,), tables.ZAZO_MODELS),
+                                                 tabs(tables.TAB_LABELS, tables.OTHER_MODELS)))
+    power_keys = tables.KE1_POWER_KEYS if ke1 else tables.POWER_KEYS
+    screens["PowerOff"] = Screen(per_bay=(Control(*tables.POWER_OFF, {"Buttons": tuple(
+        key(name, rect) for name, rect in power_keys)}),))
+    screens["FileOperationProgress"] = progress()
+    screens[("FileOperationProgress", "DazedazoKe1")] = progress(tables.KE1_FADER_HEAD)
+    return screens
+
+
 def all_screens():
     """{screen or (screen, bay type): Screen} of every model but Ke1, and of Ke1 where its screens differ."""
     screens = tables_screens(content, False)
@@ -216,6 +286,7 @@ def all_screens():
     screens.update(strip_overview_screen(""))
     screens.update(label_row_screens(""))
     screens.update(deq_band_screen())
+    screens.update(menu_page_screens(False))
     screens["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope(""),))
     ke1 = tables_screens(content, True)
     ke1.update({(screen, "RovudivadoKe1"): panel(name, width, content.PANEL_HEIGHTS["RovudivadoKe1"])
@@ -224,6 +295,7 @@ def all_screens():
     ke1.update(bus_in_master_screen("Ke1"))
     ke1.update(strip_overview_screen("Ke1"))
     ke1.update(label_row_screens("Ke1"))
+    ke1.update(menu_page_screens(True))
     ke1["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope("Ke1"),))
     return screens, ke1
 

@@ -13,6 +13,8 @@ from content import descriptions
 base = descriptions.table_module("guicontrols", "controls_content")
 setup = descriptions.table_module("guicontrols", "setup_page_controls")
 patch = descriptions.table_module("guicontrols", "patch_controls")
+dialogs = descriptions.table_module("guicontrols", "dialog_controls")
+menus = descriptions.table_module("guicontrols", "menu_controls")
 desk = descriptions.table_module("guicontrols", "desk_emulation_controls")
 
 Const, Path, PerModel, Property, Attribute, Control, Library = (
@@ -288,6 +290,11 @@ def setup_page_libraries():
 def patch_libraries():
     """{library: Library} of the patching family's pages and questions."""
     return dict(patch.LIBRARIES)
+
+
+def dialog_libraries():
+    """{library: Library} of the question and progress dialogs, the power-off page and the main menu's tabs."""
+    return {**dialogs.LIBRARIES, **menus.LIBRARIES}
 
 
 # --- The desk emulation ----------------------------------------------------------------------------------------

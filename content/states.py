@@ -80,11 +80,14 @@ class State:
 
 
 class Machine:
-    def __init__(self, name, bay_types, default, states, bay_events=(), models=None):
+    """A machine; `conditions` its bay conditions [(name, attribute, value)], which transitions name."""
+
+    def __init__(self, name, bay_types, default, states, bay_events=(), models=None, conditions=()):
         self.name, self.bay_types, self.default = name, list(bay_types), default
         self.states = list(states)
         self.bay_events = list(bay_events)
         self.models = models or content.ALL_MODELS
+        self.conditions = list(conditions)
 
     def state_names(self):
         return [s.name for s in self.states]
@@ -206,6 +209,60 @@ def show_states():
     return states
 
 
+# --- The main menu's tabs, the System menu and the power-off page ------------------------------------------------
+
+def tab_keys():
+    return [content.MENU_TAB_KEY.format(label) for label, _, _ in content.MENU_TABS]
+
+
+def to_tabs():
+    """From a page that shows the tab row: each tab's page."""
+    return [Transition(content.MENU_TAB_KEY.format(label).upper(), state) for label, state, _ in content.MENU_TABS]
+
+
+def tab_entry(state):
+    """The "CurrentMenu" of the tab whose page the state shows."""
+    return [Set("CurrentMenu", label) for label, tab_state, _ in content.MENU_TABS if tab_state == state]
+
+
+def to_power_off():
+    return [Transition(content.POWER_KEY.upper(), content.POWER_OFF_STATE)]
+
+
+def menu_page_states(leave):
+    """The System menu's pages and the GPIO, sync, MIDI and ZAZO pages: each shows the tab row, EXIT goes back
+    to the main menu."""
+    categories = [Transition(key.upper(), page) for key, page in content.SYSTEM_CATEGORY_KEYS]
+    network = [Transition(key.upper(), page) for key, page in content.NETWORK_PAGE_KEYS]
+    network_pages = {page for _, page in content.NETWORK_PAGE_KEYS}
+    boxes = [Transition(key.upper(), content.STAGEBOX_PAGE, [Set("SelectedItem", box)])
+             for key, box in content.STAGEBOX_KEYS]
+    states = []
+    for page, mode in content.SYSTEM_PAGES:
+        keys = categories + (network if page in network_pages else []) + (
+            boxes if page == content.STAGEBOX_PAGE else [])
+        states.append(State(page, "Menu", control_screen(mode) + [Set("CurrentMenu", "SYSTEM")],
+                            keys + to_tabs() + [Transition("EXIT", "Menu")] + leave))
+    for _, state, mode in content.MENU_TABS:
+        if state.startswith("Menu - ") and not any(state == made.name for made in states) and \
+                state not in ("Menu - Show", "Menu - FX - Reverix"):
+            states.append(State(state, "Menu", control_screen(mode) + tab_entry(state),
+                                to_tabs() + [Transition("EXIT", "Menu")] + leave))
+    return states
+
+
+def power_off_state():
+    """The power-off page: entered from any page of the control bay, left to it on cancel."""
+    answers = [Transition(content.POWER_OFF_ANSWERS[0][0].upper(), "%",
+                          [Set("ConfirmedAction", content.POWER_OFF_ANSWERS[0][1])]),
+               Transition(content.POWER_OFF_ANSWERS[1][0].upper(), "%",
+                          [Set("ConfirmedAction", content.POWER_OFF_ANSWERS[1][1])], conditions=["Emulation Off"]),
+               Transition("CONFIRMATION CANCEL", "%")]
+    return State(content.POWER_OFF_STATE, entry=[Set("ConfirmedAction", ""),
+                                                 Set("TouchTopLeftMode", content.POWER_OFF_MODE)] +
+                 touch_cells("Bay"), transitions=answers)
+
+
 def control_screen(mode, mapping="", menu_screen=""):
     """The entry of a control-bay screen state: its touch mode, the touch
     mapping mode of its encoders, the menu screen's mapping mode, its touch
@@ -216,7 +273,7 @@ def control_screen(mode, mapping="", menu_screen=""):
 
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
-    leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages()
+    leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages() + to_power_off()
     select_effect = [Transition(f"SELECT EFFECT {n}", "Menu - FX - Selected", [Set("SelectedItem", str(n))])
                      for n in content.EFFECTS]
     fx_type_keys = [Transition(f"FX TYPE CATEGORY {category.upper()}", FX_CATEGORY_STATE,
@@ -226,27 +283,30 @@ def rovudivado_machine():
                 for screen in content.GEQ_SCREENS]
     states = [
         State("Default Rovudivado", entry=control_screen(""), transitions=leave),
-        State("Menu", "Default Rovudivado", control_screen("Menu"),
+        State("Menu", "Default Rovudivado", control_screen("Menu") + tab_entry("Menu"),
               [Transition("MENU", "Default Rovudivado"), Transition("EXIT", "Default Rovudivado"),
                Transition("MENU FX", "Menu - FX - Reverix"), Transition("MENU SHOW", "Menu - Show"),
-               Transition("SELECT MASTER", "Menu - Master")] + to_confirmation() + to_library_pages() +
-              to_show_pages()),
-        State("Menu - FX - Reverix", "Menu", control_screen("FX"),
-              select_effect + [Transition("EXIT", "Menu")] + leave),
+               Transition("SELECT MASTER", "Menu - Master")] + [t for t in to_tabs() if t.to != "Menu"] +
+              to_confirmation() + to_library_pages() + to_show_pages() + to_power_off()),
+        State("Menu - FX - Reverix", "Menu", control_screen("FX") + tab_entry("Menu - FX - Reverix"),
+              select_effect + [Transition("EXIT", "Menu")] + to_tabs() + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
         State("Menu - FX - Selected", "Menu - FX - Reverix",
               control_screen("FX Selected", "Effect") + [SelectEffect("SelectedVirtualEffect", "SelectedItem")],
               select_effect + [Transition(content.FX_TYPE_KEY.upper(), FX_TYPE_STATE),
                                Transition("MENU FX", "Menu - FX - Reverix"),
-                               Transition("EXIT", "Menu - FX - Reverix")] + leave, fallback="Menu - FX - Reverix"),
+                               Transition("EXIT", "Menu - FX - Reverix")] + to_tabs() + leave,
+              fallback="Menu - FX - Reverix"),
         State(FX_TYPE_STATE, "Menu - FX - Selected", control_screen(content.FX_TYPE_KEY), fx_type_keys),
         # A category chosen: the page stays as it is (entering the page again
         # would show the unit's own category).
         State(FX_CATEGORY_STATE, FX_TYPE_STATE, transitions=fx_type_keys),
         State("Menu - Master", "Menu", control_screen("Master"), show_geq + [Transition("EXIT", "Menu")] + leave),
-        State("Menu - Show", "Menu", control_screen("Show", menu_screen="MainMenu_Show"),
-              [Transition("EXIT", "Menu")] + leave),
+        State("Menu - Show", "Menu", control_screen("Show", menu_screen="MainMenu_Show") + tab_entry("Menu - Show"),
+              [Transition("EXIT", "Menu")] + to_tabs() + leave),
     ]
+    states += menu_page_states(leave)
+    states.append(power_off_state())
     for screen in content.GEQ_SCREENS:
         states.append(State(f"GEQ Function Overview - {screen}", "Menu - Master", control_screen("GEQ"),
                             show_geq + [Transition("EXIT", "Menu - Master")] + leave))
@@ -256,9 +316,11 @@ def rovudivado_machine():
     keys = ["Menu", "Exit", "Menu FX", "Menu Show", "Select master"] + [f"Select Effect {n}" for n in content.EFFECTS]
     keys += [f"Show GEQ Screen {screen}" for screen in content.GEQ_SCREENS]
     keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
+    keys += tab_keys() + [key for key, _ in content.SYSTEM_CATEGORY_KEYS + content.NETWORK_PAGE_KEYS]
+    keys += [key for key, _ in content.STAGEBOX_KEYS] + [content.POWER_KEY]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events() +
-                   show_events())
+                   show_events(), conditions=content.BAY_CONDITIONS)
 
 
 # --- The fader bays' touch screens ----------------------------------------------------------------------------
@@ -404,8 +466,16 @@ def machine(row):
     lines += ["    " + text("BayType", bay_type) for bay_type in row.bay_types]
     lines += section("GlobalEvents", [], "    ")
     lines += section("BayEvents", row.bay_events, "    ")
-    for tag in ("StripEvents", "VirtualStripEvents", "BayConditions", "StripConditions"):
+    for tag in ("StripEvents", "VirtualStripEvents"):
         lines.append(f"    <{tag}/>")
+    if row.conditions:
+        lines.append("    <BayConditions>")
+        lines += [f"      <Condition>{text('Name', name)}<AttributeCompare>{text('Attribute', attribute)}"
+                  f"{text('Value', value)}</AttributeCompare></Condition>" for name, attribute, value in row.conditions]
+        lines.append("    </BayConditions>")
+    else:
+        lines.append("    <BayConditions/>")
+    lines.append("    <StripConditions/>")
     lines.append("    <States>")
     lines.append("      " + text("DefaultState", row.default))
     for s in row.states:

@@ -54,6 +54,8 @@ from .deq_lists import COUNTS as DEQ_COUNTS
 from .deq_lists import DEQ_LISTS
 from .setup_lists import COUNTS as SETUP_COUNTS
 from .setup_lists import SETUP_LISTS
+from .screen_lists import COUNTS as SCREEN_COUNTS
+from .screen_lists import SCREEN_LISTS
 
 ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
 
@@ -399,6 +401,8 @@ IMAGE_LISTS = (
     *DEQ_LISTS,
     # The setup pages' own (setup_lists.py).
     *SETUP_LISTS,
+    # The dialogs', power-off, menu-tab and System status pages' own (screen_lists.py).
+    *SCREEN_LISTS,
 )
 
 PART_COUNTS = {
@@ -455,4 +459,5 @@ PART_COUNTS = {
     **ROUTING_COUNTS,
     **DEQ_COUNTS,
     **SETUP_COUNTS,
+    **SCREEN_COUNTS,
 }

@@ -93,7 +93,7 @@ MONITOR_KEYS = (("A", ("LCR", "C", "USER A", "USER B")), ("B", ("LR", "C", "USER
                 ("HP", ("LR", "C", "USER A", "USER B")))
 
 # The keys and lamps of the group "Master Section", each with one meaning: (key or lamp, target).
-MASTER_KEYS = (("MENU", "Menu"), ("F5", "F5"), ("F6", "F6"), ("GANG", "Gang"), ("SEL master", "Select master"),
+MASTER_KEYS = (("MENU", "Menu"), ("POWER ON", "Power Off"), ("F5", "F5"), ("F6", "F6"), ("GANG", "Gang"), ("SEL master", "Select master"),
                ("UNDO edit", "Undo"), ("COPY", "Copy"), ("PASTE", "Paste"))
 MASTER_LAMPS = (("F5", "F5"), ("F6", "F6"), ("UNDO edit", "Undo"), ("SOLO CLEAR", "Solo Clear"), ("COPY", "Copy"),
                 ("PASTE", "Paste"))

@@ -335,7 +335,10 @@ TEST_F(XvfbHostGui, TheKe5kStartsInEmulationTakesTheMouseShowsHelpAndStopsCleanl
     const zelk::Attribute& touchTopLeft =
         screens_->bays().getAt(bay).areas().find("TouchTopLeft").getAttributes().find("Visible Screens");
     EXPECT_TRUE(zelktest::pumpUntil(
-        [&] { return touchTopLeft.getValueAsStringArray() == zelk::StringArray{L"Menu - Main"}; }, seconds(10)));
+        [&] {
+          return touchTopLeft.getValueAsStringArray() == (zelk::StringArray{L"Menu - Tabs", L"Menu - Main"});
+        },
+        seconds(10)));
   }
   {
     SCOPED_TRACE("COPY pressed");

@@ -36,6 +36,8 @@ CHOSEN = [
     'the mode names of every file',
     'the GraphicalUI bay counter "Configure Menu Selected" (raised while the main menu shows)',
     'the screens "TactronixRovudivadoControls", "GEQFunctionOverview" and "MasterProcessing"',
+    'the screens "Menu - Tabs" (the main menu\'s tab row over its pages) and "FileOperationProgress"; a page of '
+    'the touch screen\'s main area comes back once a file operation ends (the mode "<page> After File Operation")',
 ]
 
 VB = "VirtualDesk\\Bays\\%bayname%\\Attributes\\"
@@ -46,7 +48,13 @@ FADERS_SHOWN = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\Fa
 
 # Values that something other than the state tables writes, by attribute
 # (the last part of the path) and the writer's name. Conditions may compare them.
+# The Files plug-in's running operation ("" while none runs) and the operations whose progress the
+# dialog shows.
+FILE_OPERATION = "Status\\Categories\\Files\\Parameters\\File Operation\\Attributes\\Value"
+FILE_OPERATIONS = ("Copy Directory", "Delete Directory", "Clear Directory")
+
 OTHER_WRITERS = {
+    **{("Value", operation): "the Files plug-in's worker while it runs the operation" for operation in FILE_OPERATIONS},
     ("TouchTopLeftMode", "Generic Patch"): "the patch menu's tie-line entry (the patch page reads it)",
     ("CurrentMenu", "Tie Lines"): "the patch menu's tie-line entry (the patch page reads it)",
     ("FadersEmulationVisible", "0"): "the desk emulation (TactronixEmulation: its screen keys, the navigation strip, "
@@ -71,6 +79,19 @@ TOUCH = VB + "TouchMode"
 
 C, F = CONTROL_BAY_TYPES, FADER_BAY_TYPES
 
+# The main menu's tab row, shown above the menu's pages.
+TABS = "Menu - Tabs"
+# The main menu's pages besides the main page and the effects rack: (page, touch mode, screens below the tabs).
+MENU_PAGES = (("System Desk", "System Desk", ["Menu - System - Desk"]),
+              ("System Local I/O", "System Local I/O", ["Menu - System - Local I/O"]),
+              ("System Stagebox", "System Stagebox", ["Menu - System - Stagebox"]),
+              ("System Network Address", "System Network Address", ["Menu - System - Network Address"]),
+              ("System Wireless Mic", "System Wireless Mic", ["Menu - System - Wireless Mic"]),
+              ("System Quillbox", "System Quillbox", ["Menu - System - Quillbox"]),
+              ("System Mirroring", "System Mirroring", ["Menu - System - Mirroring"]),
+              ("GPIO", "GPIO", []), ("Sync", "Sync", ["Sync"]), ("MIDI", "MIDI", ["Menu - Midi"]),
+              ("ZAZO", "ZAZO", ["Menu - ZAZO"]))
+
 MODES = [
     # The encoders' screens and the default pages.
     Mode("ScreenModes", "Rovudivado Tactronix", C, "Tactronix", ["TactronixRovudivadoControls"],
@@ -94,7 +115,7 @@ MODES = [
     Mode("SystemAndCueListOverview", "System Status Overview", C, "TouchTopRight", ["SystemStatusOverview"],
          [(TOUCH_TOP_LEFT, "")]),
     Mode("SystemAndCueListOverview", "Cue List Overview", C, "MetersTopRight", ["CueListOverview"]),
-    Mode("MainMenu", "Main Menu", C, "TouchTopLeft", ["Menu - Main"], [(TOUCH_TOP_LEFT, "Menu")],
+    Mode("MainMenu", "Main Menu", C, "TouchTopLeft", [TABS, "Menu - Main"], [(TOUCH_TOP_LEFT, "Menu")],
          [Indication(GUI_BAY + "Configure Menu Selected")]),
     Mode("MainMenu", "Main Menu Messages", C, "TouchTopRight", ["Menu - Messages"], [(TOUCH_TOP_LEFT, "Menu")]),
     Mode("MainMenu", "Main Menu Bottom", C, "TouchBottom", [],
@@ -102,9 +123,9 @@ MODES = [
     Mode("MainMenu", "Main Menu Show Bottom", C, "TouchBottom", ["SnapshotScope"],
          [(VB + "VirtualStripTouchMappingMode_MenuScreen", "MainMenu_Show")]),
     Mode("CueList", "Show Menu", C, "TouchTopLeft", ["CueList"], [(TOUCH_TOP_LEFT, "Show")]),
-    Mode("FX", "FX Menu", C, "TouchTopLeft", ["Menu - FX"], [(TOUCH_TOP_LEFT, "FX")],
+    Mode("FX", "FX Menu", C, "TouchTopLeft", [TABS, "Menu - FX"], [(TOUCH_TOP_LEFT, "FX")],
          [Indication(GUI_BAY + "FX Selected")]),
-    Mode("FX", "FX Selected Effect", C, "TouchTopLeft", ["Menu - FX"], [(TOUCH_TOP_LEFT, "FX Selected")],
+    Mode("FX", "FX Selected Effect", C, "TouchTopLeft", [TABS, "Menu - FX"], [(TOUCH_TOP_LEFT, "FX Selected")],
          [Indication(GUI_BAY + "FX Selected")]),
     Mode("FX", "FX Configure FX Type", C, "TouchTopLeft", ["FX - Configure FX Type"],
          [(TOUCH_TOP_LEFT, "Configure FX Type")], [Indication(GUI_BAY + "Configure FX Type Selected", "1", "0")]),
@@ -115,6 +136,18 @@ MODES = [
          [(VB + "FaderMuteStateMachine", "Mute Groups")]),
     Mode("Patch", "Generic Patch Tie Lines", C, "TouchTopLeft", ["Patch"],
          [(TOUCH_TOP_LEFT, "Generic Patch"), (VB + "CurrentMenu", "Tie Lines")]),
+    # The main menu's other pages below its tab row: the System menu's, GPIO (its list to come), sync, MIDI, ZAZO.
+    *(Mode("MainMenu", f"Main Menu {page}", C, "TouchTopLeft", [TABS] + screens, [(TOUCH_TOP_LEFT, mode)])
+      for page, mode, screens in MENU_PAGES),
+    Mode("PowerOff", "Power Off", C, "TouchTopLeft", ["PowerOff"], [(TOUCH_TOP_LEFT, "PowerOff")]),
+    # While a file operation runs its progress covers the main area of every bay's touch screen (and the
+    # top right); content/screenlogic.py adds to every page of those areas its twin "<page> After File
+    # Operation", which shows it again once the operation ends, and to every page of the main area that
+    # covers the top right a mode "<page> Top Right" that empties it.
+    *(Mode("ScreenModes", f"File Operation {operation}", C, "TouchTopLeft", ["FileOperationProgress"],
+           [(FILE_OPERATION, operation)]) for operation in FILE_OPERATIONS),
+    *(Mode("ScreenModes", f"File Operation {operation} Touch", F, "Touch", ["FileOperationProgress"],
+           [(FILE_OPERATION, operation)]) for operation in FILE_OPERATIONS),
     Mode("LabelArea", "Rovudivado Labels", C, "LabelControls", ["LabelRovudivadoControls"]),
     Mode("LabelArea", "Dazedazo Labels", F, "LabelControls", ["LabelDazedazoControls"]),
     Mode("ButtonPanel", "Button Panel", C, "ButtonPanel", []),
@@ -139,6 +172,8 @@ MODES = [
     Mode("OffLineEditor", "Faders Preview", F, "FadersPreview", ["FadersPreview"]),
     Mode("OffLineEditor", "Fader Emulation", F, "FaderEmulation", ["DazedazoEmulation"]),
 ]
+
+
 
 # One file per function; a function whose pages nothing drives yet holds no mode.
 FILES = ["BusConfiguration", "BusSendFunction", "ButtonPanel", "ClipboardLibrary", "RovudivadoOverviewScreens",

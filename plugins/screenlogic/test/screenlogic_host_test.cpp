@@ -147,11 +147,12 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   zelk::Attribute& menuCounter = screens_->bays().getAt(bay).getAttributes().find("Configure Menu Selected");
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
   press(bay, "Menu");
-  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - Main"});
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
   EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
   EXPECT_EQ(menuCounter.getValueAsLong(), 1);
   press(bay, "Menu FX");
-  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - FX"});
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - FX"}));
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{}) << "the messages stay under the rack";
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
   EXPECT_EQ(screens_->bays().getAt(bay).getAttributes().find("FX Selected").getValueAsLong(), 1);
   press(bay, "Exit");
@@ -202,16 +203,69 @@ TEST_P(ScreensInHost, TheTypeKeyOpensTheTypePageWhoseKeysChooseTheUnitsAlgorithm
   EXPECT_EQ(algorithm->getValueAsString(), L"Pong Delay");
 
   press(bay, "Exit");
-  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - FX"});
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - FX"}));
   EXPECT_EQ(desk.getAttributes().find("TouchTopLeftMode").getValueAsString(), L"FX Selected");
   EXPECT_EQ(selected.getValueAsLong(), 0);
   // Opened again, the page shows the unit's category.
   press(bay, "Configure FX Type");
   EXPECT_EQ(category.getValueAsString(), L"Delays");
   press(bay, "Menu FX");
-  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"Menu - FX"});
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - FX"}));
   EXPECT_EQ(desk.getAttributes().find("TouchTopLeftMode").getValueAsString(), L"FX");
   EXPECT_EQ(selected.getValueAsLong(), 0);
+}
+
+// The main menu's tabs and the System menu: SYSTEM shows the desk page under
+// the tab row with "CurrentMenu" SYSTEM; the category keys move between the
+// pages, the stage-box keys choose the box; the power key shows the power-off
+// page over any page and its cancel goes back; a file operation's progress
+// covers the page while it runs and gives it back when it ends.
+TEST_P(ScreensInHost, TheTabsAndTheSystemMenusKeysMoveBetweenThePages) {
+  const std::size_t bay = controlBay();
+  virtualdesk::Bay& desk = virtualdesk::findVirtualDesk(host_)->bays().getAt(bay);
+  const zelk::Attribute& machine = desk.getAttributes().find("TactronixStateMachine");
+  press(bay, "Menu");
+  press(bay, "Menu Tab SYSTEM");
+  EXPECT_EQ(machine.getValueAsString(), L"Menu - System - Desk");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - System - Desk"}));
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{});
+  EXPECT_EQ(desk.getAttributes().find("CurrentMenu").getValueAsString(), L"SYSTEM");
+  EXPECT_EQ(desk.getAttributes().find("TouchCellMappingMode").getValueAsString(), L"Bay");
+  press(bay, "System Category Stagebox");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - System - Stagebox"}));
+  press(bay, "Select Stagebox 5");
+  EXPECT_EQ(desk.getAttributes().find("SelectedItem").getValueAsString(), L"5");
+  EXPECT_EQ(machine.getValueAsString(), L"Menu - System - Stagebox");
+  press(bay, "System Category Local I/O");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - System - Local I/O"}));
+  press(bay, "Menu Tab SYNC");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Sync"}));
+  EXPECT_EQ(desk.getAttributes().find("CurrentMenu").getValueAsString(), L"SYNC");
+  press(bay, "Menu Tab MAIN");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
+
+  press(bay, "Power Off");
+  EXPECT_EQ(machine.getValueAsString(), L"Power Off");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"PowerOff"});
+  press(bay, "Confirmation Cancel");
+  EXPECT_EQ(machine.getValueAsString(), L"Menu");
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
+  EXPECT_EQ(desk.getAttributes().find("ConfirmedAction").getValueAsString(), L"");
+
+  zelk::Attribute* operation =
+      host_.getAttribute("Status\\Categories\\Files\\Parameters\\File Operation\\Attributes\\Value");
+  ASSERT_NE(operation, nullptr);
+  operation->setValue(std::wstring(L"Copy Directory"));
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), Names{"FileOperationProgress"});
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{});
+  for (std::size_t other = 0; other < types_.size(); ++other)
+    if (other != bay) EXPECT_EQ(visible(other, "Touch"), Names{"FileOperationProgress"});
+  operation->setValue(std::wstring());
+  EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
+  for (std::size_t other = 0; other < types_.size(); ++other)
+    if (other != bay) EXPECT_EQ(visible(other, "Touch"), Names{"DefaultDazedazo"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ScreensInHost, testing::Values(L"Di6", L"Ke1"),

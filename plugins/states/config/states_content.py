@@ -27,6 +27,10 @@ CHOSEN = [
     '"Menu - FX - Configure FX Type", touch mode "Configure FX Type")',
     'the machine "CopyPasteStateMachine" of the control bay with the states "CopyPaste Off", "CopyPaste Copy" and '
     '"CopyPaste Paste", led by the virtual keys "Copy" and "Paste" (events "COPY", "PASTE") and lighting their lamps',
+    'the main menu\'s tab keys "Menu Tab <label>", the states "Menu - System - <page>", "Menu - GPIO", "Menu - Sync", '
+    '"Menu - MIDI", "Menu - ZAZO" with the touch modes "System <page>", "GPIO", "Sync", "MIDI", "ZAZO" and the '
+    '"CurrentMenu" names of the tabs; the System menu\'s keys "System Category <category>", "Network Page <page>" and '
+    '"Select Stagebox <n>"; the power key "Power Off", the state "Power Off" and its touch mode "PowerOff"',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
@@ -128,6 +132,46 @@ SHOW_KEYBOARDS = (
 # A page that only tells the operator, left with OK.
 SHOW_NOTICES = ("Show Already Loaded", "Show Default", "Show Rename", "Show Delete Loaded", "Show Diskspace",
                 "Show Import Loaded")
+
+# --- The main menu's tabs, the System menu and the power-off page ------------------------------------------------
+
+# The tab row over the main menu's pages: (label, the virtual-bay key "Menu Tab <label>" enters the state, the
+# touch mode its page shows by). "CurrentMenu" names the tab of the page shown. ZAZO is a tab on the models with
+# ZAZO groups only.
+ZAZO_MODELS = ["Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"]
+MENU_TABS = (("MAIN", "Menu", "Menu"), ("SHOW", "Menu - Show", "Show"), ("FX", "Menu - FX - Reverix", "FX"),
+             ("SYSTEM", "Menu - System - Desk", "System Desk"), ("GPIO", "Menu - GPIO", "GPIO"),
+             ("SYNC", "Menu - Sync", "Sync"), ("MIDI", "Menu - MIDI", "MIDI"), ("ZAZO", "Menu - ZAZO", "ZAZO"))
+MENU_TAB_KEY = "Menu Tab {}"
+# The System menu's pages: (state, touch mode); the first is the page the SYSTEM tab opens.
+SYSTEM_PAGES = (("Menu - System - Desk", "System Desk"), ("Menu - System - Local I/O", "System Local I/O"),
+                ("Menu - System - Stagebox", "System Stagebox"),
+                ("Menu - System - Network Address", "System Network Address"),
+                ("Menu - System - Wireless Mic", "System Wireless Mic"),
+                ("Menu - System - Quillbox", "System Quillbox"), ("Menu - System - Mirroring", "System Mirroring"))
+# The category column of every System page and the NETWORK pages' page column: (key, the page it opens).
+SYSTEM_CATEGORY_KEYS = (("System Category Desk", "Menu - System - Desk"),
+                        ("System Category Local I/O", "Menu - System - Local I/O"),
+                        ("System Category Stagebox", "Menu - System - Stagebox"),
+                        ("System Category Network", "Menu - System - Network Address"))
+NETWORK_PAGE_KEYS = (("Network Page Address", "Menu - System - Network Address"),
+                     ("Network Page Wireless Mic", "Menu - System - Wireless Mic"),
+                     ("Network Page Quillbox", "Menu - System - Quillbox"),
+                     ("Network Page Mirroring", "Menu - System - Mirroring"))
+# The stage-box page's keys R01 to R06: each chooses its box as the bay's "SelectedItem".
+STAGEBOX_KEYS = tuple((f"Select Stagebox {n}", str(n)) for n in range(1, 7))
+STAGEBOX_PAGE = "Menu - System - Stagebox"
+# The power-off page: the control bay's power key (the emulation presses it too) opens it; "Confirmation OK"
+# powers off, "Confirmation OK Input" restarts (or reinstalls while an update package was found; none is
+# published yet, so always restarts) and only while the page shows its middle key (not in the PC edition);
+# "Confirmation Cancel" goes back.
+POWER_OFF_STATE = "Power Off"
+POWER_OFF_MODE = "PowerOff"
+POWER_KEY = "Power Off"
+POWER_OFF_ANSWERS = (("Confirmation OK", "PowerOff"), ("Confirmation OK Input", "Restart"))
+EMULATION_ENABLED = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\EmulationEnabled"
+# The bay conditions the transitions name: (name, attribute, value).
+BAY_CONDITIONS = (("Emulation Off", EMULATION_ENABLED, "0"),)
 
 # --- Mute and preview machines ---------------------------------------------------------------------------------
 
