@@ -181,6 +181,21 @@ void setLongArray(zelk::Attribute& attribute, const std::string& value) {
   attribute.setValue(util::StringUtility::toLongArray(text.starts_with(L'{') ? text : L"{" + text + L"}"));
 }
 
+// A string array as "{A|B}" (each element whole, blanks too) or one element.
+void setStringArray(zelk::Attribute& attribute, const std::string& value) {
+  std::wstring text = plat::fromUtf8(value);
+  if (text.size() >= 2 && text.front() == L'{' && text.back() == L'}') text = text.substr(1, text.size() - 2);
+  zelk::StringArray elements;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = text.find(L'|', start);
+    elements.push_back(text.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+    if (bar == std::wstring::npos) break;
+    start = bar + 1;
+  }
+  if (text.empty()) elements.clear();
+  attribute.setValue(elements);
+}
+
 void runMessages() {
   plat::Msg message{};
   while (plat::peekMessage(message, plat::PM_REMOVE))
@@ -268,6 +283,10 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
           try {
             if (attribute->getType() == zelk::kTypeLongArray) {
               liveprobe::setLongArray(*attribute, value);
+              continue;
+            }
+            if (attribute->getType() == zelk::kTypeStringArray) {
+              liveprobe::setStringArray(*attribute, value);
               continue;
             }
             attribute->setValueFromText(plat::fromUtf8(value));
