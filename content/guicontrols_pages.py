@@ -134,6 +134,16 @@ def list_screen(name, size, rows, prefixes):
                                      for number, _, source in rows))
 
 
+def gpio_rows(unit_type, word):
+    """The rows of a GPIO page of the unit: its type, the constants, the inputs' and the outputs' columns and
+    their selections."""
+    return ((1, "string", Const("String", unit_type)),) + base.GPIO_CONSTANTS + tuple(
+        (first + k, kind, f"{base.GPIO}{side} {word}\\Attributes\\{column}")
+        for first, side in ((5, "GPI"), (13, "GPO")) for k, (kind, column) in enumerate(base.GPIO_COLUMNS)) + (
+        (21, "long", f"{base.GPIO}GPI {word}\\Attributes\\CurrentSelection"),
+        (22, "long", f"{base.GPIO}GPO {word}\\Attributes\\CurrentSelection"))
+
+
 def row_ids(rows):
     """The id table of a list screen's rows."""
     return tuple((number, kind, source if isinstance(source, str) else "constant") for number, kind, source in rows)
@@ -203,6 +213,9 @@ def page_libraries():
         zazo_status(models, groups) for models, groups in base.ZAZO_PAGES))
     for library, (name, size, rows, prefixes) in base.LIST_SCREENS.items():
         made[library] = Library(row_ids(rows), (list_screen(name, size, rows, prefixes),))
+    made["ZelkGPIOScreenControl"] = Library(row_ids(gpio_rows("Local", "Local I/O")), tuple(
+        list_screen(name, (800, 245), gpio_rows(unit_type, word), {})
+        for name, unit_type, word in base.GPIO_SCREENS))
     for library, (ids, definitions) in base.STATUS_OVERVIEWS.items():
         made[library] = Library(ids, tuple(status_overview(*definition) for definition in definitions))
     for library, (ids, definitions) in base.CUE_LIST_OVERVIEWS.items():

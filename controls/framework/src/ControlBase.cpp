@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdint>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -358,9 +359,12 @@ void ControlBase::DrawColumnLines(draw::DrawContext& dc, unsigned count, int x, 
                                   const std::vector<std::int32_t>& widths) const {
   if (count < 2) return;
   const draw::Pen before = dc.selectPen(pen(library_->GetColor(L"White")));
-  for (unsigned i = 1; i < count; ++i) {
-    lines(dc, {{x, top}, {x, bottom}});
-    if (i < widths.size()) x += widths[i];
+  // Summed wide, so that no widths, however large, overflow; a line past
+  // the range of a coordinate is past every context.
+  std::int64_t at = x;
+  for (unsigned i = 1; i < count && at >= INT32_MIN && at <= INT32_MAX; ++i) {
+    lines(dc, {{int(at), top}, {int(at), bottom}});
+    if (i < widths.size()) at += widths[i];
   }
   dc.selectPen(before);
 }

@@ -41,6 +41,13 @@ std::wstring_view KeyedField(std::wstring_view entry, std::wstring_view key) {
   return {};
 }
 
+std::vector<std::int32_t> ClampedWidths(const std::vector<std::int32_t>& widths) {
+  std::vector<std::int32_t> held(widths);
+  for (std::int32_t& width : held)
+    width = std::clamp(width, 0, 4096);
+  return held;
+}
+
 void TableBase::Initialize(int width, int height) { ControlBase::Initialize(width, height, L"Field Bright"); }
 
 draw::Rect TableBase::CategoryRect(SystemCategory category) {

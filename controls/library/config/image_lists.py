@@ -56,6 +56,8 @@ from .setup_lists import COUNTS as SETUP_COUNTS
 from .setup_lists import SETUP_LISTS
 from .screen_lists import COUNTS as SCREEN_COUNTS
 from .screen_lists import SCREEN_LISTS
+from .list_screen_lists import COUNTS as LIST_SCREEN_COUNTS
+from .list_screen_lists import LIST_SCREEN_LISTS
 
 ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
 
@@ -403,6 +405,8 @@ IMAGE_LISTS = (
     *SETUP_LISTS,
     # The dialogs', power-off, menu-tab and System status pages' own (screen_lists.py).
     *SCREEN_LISTS,
+    # The list screens' own (list_screen_lists.py).
+    *LIST_SCREEN_LISTS,
 )
 
 PART_COUNTS = {
@@ -457,6 +461,7 @@ PART_COUNTS = {
     "Mirroring Mode Selection Grey": 3,
     **BUS_CURVE_COUNTS,
     **ROUTING_COUNTS,
+    **LIST_SCREEN_COUNTS,
     **DEQ_COUNTS,
     **SETUP_COUNTS,
     **SCREEN_COUNTS,

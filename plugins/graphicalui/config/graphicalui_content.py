@@ -145,8 +145,15 @@ ONE_CONTROL = {
                                        0, 0, 800, 300),
 }
 
+# The GPIO page of the System menu shows the local I/O's or the stage box's contacts, as the bay's
+# "CurrentMenuGPIOScreen" says (the page's LOCAL I/O and STAGE BOX keys write it).
+GPIO_SCREEN = "VirtualDesk\\Bays\\%bayname%\\Attributes\\CurrentMenuGPIOScreen"
+GPIO_PAGES = (("Local I/O", "GPIOScreen Local"), ("Stagebox", "GPIOScreen Stagebox"))
+
 # The screens placed otherwise.
 SCREENS = {
+    "Menu - GPIO": Screen(per_bay_groups=(Group(conditions=(GPIO_SCREEN,), alternatives=tuple(
+        Alternative((value,), Control(definition, definition, *MENU_PAGE)) for value, definition in GPIO_PAGES)),)),
     "ChannelLink": Screen(strip_type="Input",
                           per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 0, 800, 300),)),
     "DazedazoStripAssignmentStripSelection": Screen(per_strip=(

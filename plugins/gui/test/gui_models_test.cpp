@@ -272,6 +272,12 @@ class GuiPluginOnEveryModel {
         std::uint8_t* coveredRow = covered.data() + std::size_t(y) * std::size_t(width);
         for (int x = in.left; x < in.right; ++x) {
           coveredRow[x] = 1;
+          // A control not built yet may lie under one that is drawn (the
+          // overviews beside a menu page): only its uncovered part is blank.
+          if (!place.drawn && std::any_of(places.begin(), places.end(), [x, y](const Placed& other) {
+                return other.drawn && other.rect.contains({x, y});
+              }))
+            continue;
           if ((colourAt(row, x, y) != guiview::kBlankControlColour) != place.drawn) ++wrong;
         }
       }
@@ -327,8 +333,8 @@ class GuiPluginOnEveryModel {
   static std::set<std::string> librariesNotBuiltYet(const std::string& model) {
     // The cue-list and status overviews of the four smaller models, the Kex000 ones of the others.
     const std::string overviews = model == "Ta2" || model == "Zo4" || model == "Di6" || model == "Ke1" ? "" : "Kex000";
-    return {"ZelkCueListOverviewControl" + overviews, "ZelkShowOverviewControl",
-            "ZelkSystemStatusOverviewControl" + overviews, "ZelkThumbnailControl"};
+    return {"ZelkCueListOverviewControl" + overviews, "ZelkSystemStatusOverviewControl" + overviews,
+            "ZelkThumbnailControl"};
   }
 
   zelkhost::InProcessHost* host_;

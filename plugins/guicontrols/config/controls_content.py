@@ -410,6 +410,21 @@ SHOW_OVERVIEW_ROWS = (
     (17, "string", "SO CurrentlySelectedUsbVolumeName"))
 
 
+# The GPIO page, once per I/O unit: (definition, the unit's type constant (id 1), the word of its status
+# parameters "GPI <word>" and "GPO <word>"); the inputs' columns are ids 5 to 12, the outputs' 13 to 20, in the
+# order of GPIO_COLUMNS, their "CurrentSelection" 21 and 22.
+GPIO = "Status\\Categories\\GPIO\\Parameters\\"
+GPIO_SCREENS = (("GPIOScreen Local", "Local", "Local I/O"), ("GPIOScreen Stagebox", "Stagebox", "Stagebox"))
+GPIO_COLUMNS = (("longarray", "On/Off"), ("longarray", "Status"), ("stringarray", "Function"),
+                ("stringarray", "Parameter"), ("stringarray", "Polarity"), ("longarray", "Time"),
+                ("stringarray", "Edge"), ("stringarray", "Pin"))
+
+# The constants both GPIO definitions give: the column titles (2), widths (3) and alignments (4).
+GPIO_CONSTANTS = ((2, "stringarray", Const("StringArray", "{Pin|Status|Function|Parameter|Polarity|Time|Edge}")),
+                  (3, "longarray", Const("LongArray", "{120|60|155|80|80|60|60}")),
+                  (4, "stringarray", Const("StringArray", "{center|center|center|center|center|center|center}")))
+
+
 # library -> (definition, size, rows, {prefix word: folder}); a library's id table is its rows', a constant's
 # meaning "constant".
 LIST_SCREENS = {

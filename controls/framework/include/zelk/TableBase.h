@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/api.h"
 #include "platform/draw/context.h"
@@ -32,6 +33,11 @@ ZELK_EXPORT std::wstring FormatItemsFreeSpace(int items, double freeMegabytes);
 // such pair, or the key as the last piece, gives an empty text. A view into
 // the entry: it lives as long as the entry does.
 ZELK_EXPORT std::wstring_view KeyedField(std::wstring_view entry, std::wstring_view key);
+
+// A list screen's column widths as it lays them out: each held to 0 to
+// 4096 pixels, so that a row's sums stay within a page whatever the
+// definition gives.
+ZELK_EXPORT std::vector<std::int32_t> ClampedWidths(const std::vector<std::int32_t>& widths);
 
 // The four categories of the System menu, top to bottom in its right-hand
 // column.

@@ -1,0 +1,102 @@
+"""The image lists of the list screens, beside image_lists.py (which holds
+them among its rows): the cue list page's table, row, scroll and function
+key pictures and its sixteen event icons (seven cells each: the current
+row, the current row under its marked touch field, then the even and odd
+rows, unselected and selected; the cells are alike, drawn blended over the
+row); the show and clipboard pages' tables, rows, scroll bars and keys; the
+GPIO page's table, scroll bar and the blue and red rows of its selected
+ports. Keys are drawn without their captions: the pages write them.
+
+Rows and styles as image_lists.py describes them; COUNTS: the cell counts
+the pages index, as PART_COUNTS there.
+"""
+
+from collections import namedtuple
+
+# The rows of image_lists.py.
+ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
+
+_BORDERS = {False: "Grey 85", True: "Grey 120"}
+
+
+# The keys: (name, width, height, face, lit); the scroll arrows: (name, width, height, glyph).
+_KEYS = (
+    ("SCREEN CUE LIST Function Large Blue Button Deselect", 71, 48, "Patch In Indication", False),
+    ("SCREEN CUE LIST Function Large Black Button Deselect", 71, 48, "Grey 59", False),
+    ("SCREEN CUE LIST Function Small Black Button Deselect", 48, 51, "Grey 59", False),
+    ("SCREEN CUE LIST Function Small Grey Button Select", 48, 51, "Selection Label", True),
+    ("SCREEN MENU SHOW Black Button", 46, 44, "Grey 59", False),
+    ("SCREEN MENU SHOW Red Button", 46, 44, "Red", False),
+    ("SCREEN MENU SHOW Light Grey Button OFF", 43, 48, "Grey 120", False),
+    ("SCREEN MENU SHOW Light Grey Button ON", 43, 48, "Selection Label", True),
+    ("SCREEN MENU SHOW Light Grey Long Button", 119, 43, "Grey 120", False),
+    ("SCREEN CPL Green Button OFF", 47, 46, "Green", False),
+    ("SCREEN CPL Red Button OFF", 47, 46, "Red", False),
+    ("SCREEN CPL Black Button OFF", 47, 46, "Grey 59", False),
+)
+_ARROWS = (
+    ("SCREEN CUE LIST Scroll Up", 43, 42, "triangle-up"),
+    ("SCREEN CUE LIST Scroll Down", 43, 42, "triangle-down"),
+    ("SCREEN MENU SHOW Scroll Up", 43, 42, "triangle-up"),
+    ("SCREEN MENU SHOW Scroll Down", 43, 42, "triangle-down"),
+    ("SCREEN MENU SHOW Left Arrow Button", 52, 38, "arrow-left"),
+    ("SCREEN MENU SHOW Right Arrow Button", 52, 38, "arrow-right"),
+    ("SCREEN MENU GPIO Scroll Up", 49, 32, "triangle-up"),
+    ("SCREEN MENU GPIO Scroll Down", 49, 32, "triangle-down"),
+)
+
+# The cue list's event icons: (name, width, caption, lit face); each has an " On" and an " Off" strip, the
+# off one grey.
+_ICONS = (
+    ("Snapshot", 24, "SNP", "Green"),
+    ("UA Recall Snapshot", 16, "UA", "Patch In Indication"),
+    ("Xfade", 16, "XF", "Orange"),
+    ("Notes", 14, "N", "Yellow"),
+    ("MIDI In", 17, "MI", "Patch In Indication"),
+    ("MIDI Out", 17, "MO", "Patch In Indication"),
+    ("Gpio In", 12, "I", "Green"),
+    ("Gpio Out", 12, "O", "Red"),
+)
+
+LIST_SCREEN_LISTS = (
+    # The cue list page.
+    ImageList("SCREEN CUE LIST List Table BG", 525, 298, 1, "opaque", "fill", {"colour": "MENU Dark"}),
+    ImageList("SCREEN CUE LIST Table Row Select", 393, 50, 1, "alpha", "fill", {"colour": "Grey 45", "frame": "Grey 120"}),
+    ImageList("SCREEN CUE LIST Scroll Bar BG", 36, 282, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    *(ImageList(f"{name} {word} Sequence", width, 14, 7, "alpha", "key",
+                {"faces": (face if word == "On" else "Grey 85",) * 7, "border": "Grey 40", "states": ("lit",) * 7,
+                 "caption": caption, "font": "Textcontrol Text Plane Small_9",
+                 "inks": ("Black" if word == "On" else "Grey 170",) * 7, "radius": 2})
+      for name, width, caption, face in _ICONS for word in ("On", "Off")),
+
+    # The show page (and the clipboard page, which shares its rows, arrows and keys; the setup pages' lists hold
+    # "SCREEN MENU SHOW Table Row Select" and the clipboard page's "Screen Textured Background 800_300").
+    ImageList("SCREEN MENU SHOW List Table BG", 470, 223, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN MENU SHOW Ext List Table BG", 300, 152, 1, "alpha", "fill",
+              {"colour": "Grey 45", "frame": "Grey 59"}),
+    ImageList("SCREEN MENU SHOW Scroll Bar", 41, 146, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN MENU SHOW Ext Table Row Select", 196, 50, 1, "alpha", "fill",
+              {"colour": "Grey 40", "frame": "Grey 120"}),
+
+    # The clipboard page.
+    ImageList("SCREEN CPL List Table BG", 342, 202, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN CPL Ext List Table BG", 300, 202, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN CPL ScrollBar BG", 41, 189, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+
+    # The pages' keys and scroll arrows.
+    *(ImageList(name, width, height, 1, "alpha", "key",
+                {"faces": (face,), "border": _BORDERS[lit], "states": ("lit" if lit else "off",)})
+      for name, width, height, face, lit in _KEYS),
+    *(ImageList(name, width, height, 1, "alpha", "glyph", {"cells": ((glyph, "White"),), "face": "Grey 59"})
+      for name, width, height, glyph in _ARROWS),
+
+    # The GPIO page.
+    ImageList("SCREEN MENU GPIO List Table BG", 675, 231, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN MENU GPIO Scroll Bar", 47, 95, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN MENU GPIO Table Blue Row Select", 618, 50, 1, "alpha", "fill",
+              {"colour": "Blue", "frame": "Grey 120"}),
+    ImageList("SCREEN MENU GPIO Table Red Row Select", 618, 50, 1, "alpha", "fill",
+              {"colour": "Red", "frame": "Grey 120"}),
+)
+
+COUNTS = {row.name: row.count for row in LIST_SCREEN_LISTS}
