@@ -25,6 +25,7 @@ strip_overview_screens = descriptions.table_module("graphicalui", "strip_overvie
 label_screens = descriptions.table_module("graphicalui", "label_screens")
 deq_screens = descriptions.table_module("graphicalui", "deq_screens")
 menu_screens = descriptions.table_module("graphicalui", "menu_screens")
+list_page_screens = descriptions.table_module("graphicalui", "list_page_screens")
 Screen, Control, Group, Alternative = content.Screen, content.Control, content.Group, content.Alternative
 
 SOURCE = "plugins/graphicalui/config/graphicalui_content.py"
@@ -273,6 +274,21 @@ def menu_page_screens(ke1):
     return screens
 
 
+def list_pages():
+    """The list pages with their keys' touch cells (list_page_screens.py)."""
+    tables = list_page_screens
+
+    def keyed(definition, left, top, width, height, keys):
+        return Control(definition, definition, left, top, width, height, extra={"Buttons": tuple(
+            (key, touch_cells(rect[0] + left, rect[1] + top, rect[2] + left, rect[3] + top)) for key, rect in keys)})
+
+    screens = {name: Screen(per_bay=(keyed(*page),)) for name, page in tables.PAGES.items()}
+    screens["Menu - GPIO"] = Screen(per_bay_groups=(Group(conditions=(tables.GPIO_SCREEN,), alternatives=tuple(
+        Alternative((value,), keyed(definition, *tables.MENU_PAGE, keys))
+        for value, definition, keys in tables.GPIO_PAGES)),))
+    return screens
+
+
 def all_screens():
     """{screen or (screen, bay type): Screen} of every model but Ke1, and of Ke1 where its screens differ."""
     screens = tables_screens(content, False)
@@ -281,6 +297,7 @@ def all_screens():
     screens.update(encoder_row_screens())
     screens.update(tables_screens(setup_page_screens, False))
     screens.update(tables_screens(fx_screens, False))
+    screens.update(list_pages())
     screens.update(patching_screens())
     screens.update(bus_in_master_screen(""))
     screens.update(strip_overview_screen(""))

@@ -121,9 +121,6 @@ PANEL_HEIGHTS = {"Rovudivado": [(770, PANELS_770), (805, PANELS_805)], "Rovudiva
 MENU_PAGE = (0, 55, 800, 245)
 ONE_CONTROL = {
     "CueList": ("CueListScreen", "CueListScreen", 275, 0, 525, 300),
-    "ClipboardLibraryScreen": ("Clipboard Library Screen Control", "Clipboard Library Screen Control",
-                               0, 0, 800, 300),
-    "ShowOverview": ("ShowOverview", "ShowOverview") + MENU_PAGE,
     "Menu - Messages": ("MessagesScreen", "MessagesScreen") + MENU_PAGE,
     "MIDIEventsList": ("MIDIEventsListControl", "MIDIEventsListControl", 0, 0, 275, 300),
     "Menu - Midi": ("MIDIDeviceConfigControl", "MIDIDeviceConfigControl") + MENU_PAGE,
@@ -145,15 +142,8 @@ ONE_CONTROL = {
                                        0, 0, 800, 300),
 }
 
-# The GPIO page of the System menu shows the local I/O's or the stage box's contacts, as the bay's
-# "CurrentMenuGPIOScreen" says (the page's LOCAL I/O and STAGE BOX keys write it).
-GPIO_SCREEN = "VirtualDesk\\Bays\\%bayname%\\Attributes\\CurrentMenuGPIOScreen"
-GPIO_PAGES = (("Local I/O", "GPIOScreen Local"), ("Stagebox", "GPIOScreen Stagebox"))
-
 # The screens placed otherwise.
 SCREENS = {
-    "Menu - GPIO": Screen(per_bay_groups=(Group(conditions=(GPIO_SCREEN,), alternatives=tuple(
-        Alternative((value,), Control(definition, definition, *MENU_PAGE)) for value, definition in GPIO_PAGES)),)),
     "ChannelLink": Screen(strip_type="Input",
                           per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 0, 800, 300),)),
     "DazedazoStripAssignmentStripSelection": Screen(per_strip=(

@@ -1,0 +1,69 @@
+"""The list pages and their keys: the show page ("ShowOverview", 800 x 245
+at 0, 55), the clipboard library page ("ClipboardLibraryScreen", 800 x 300 at
+0, 0) and the GPIO page ("Menu - GPIO", 800 x 245 at 0, 55, one definition
+per I/O unit by the bay's "CurrentMenuGPIOScreen"). Each key is the virtual
+bay's key it presses and its rectangle on the page as the page's control
+draws it (left, top, right, bottom; a scroll bar's arrows as high as the bar
+is wide, or a third of the bar when it is less than three times as high as
+wide); content/graphicalui.py gives each key the bay's touch cells
+("TACTRONIX TOUCH s cRR", 25 pixels, four a strip) its rectangle covers, as
+the menu pages' keys (menu_screens.py).
+"""
+
+SHOW_KEYS = (
+    ("Show Save", (225, 25, 271, 69)),
+    ("Show Save As", (274, 25, 320, 69)),
+    ("Show Display Defaults", (323, 25, 374, 69)),
+    ("Show Local Load", (27, 78, 70, 121)),
+    ("Show Local Rename", (27, 128, 70, 171)),
+    ("Show Local Delete", (27, 178, 70, 221)),
+    ("Show Local Scroll Up", (320, 70, 362, 112)),     # the bar (320, 70)-(362, 219)
+    ("Show Local Scroll Down", (320, 180, 362, 219)),
+    ("Show Import", (399, 101, 451, 139)),
+    ("Show Export", (399, 162, 451, 200)),
+    ("Show External Storage", (476, 26, 595, 69)),
+    *((f"Show Usb{k + 1}", (627 + 50 * k, 24, 670 + 50 * k, 69)) for k in range(3)),
+    ("Show External Rename", (480, 128, 523, 171)),
+    ("Show External Delete", (480, 178, 523, 221)),
+    ("Show External Scroll Up", (722, 70, 764, 112)),  # the bar (722, 70)-(764, 219)
+    ("Show External Scroll Down", (722, 180, 764, 219)),
+)
+
+CLIPBOARD_KEYS = (
+    ("ClipboardLibrary Lib Local", (23, 74, 70, 120)),
+    ("ClipboardLibrary Rename Local", (23, 124, 70, 170)),
+    ("ClipboardLibrary Delete Local", (23, 175, 70, 221)),
+    ("ClipboardLibrary DirUp Local", (23, 225, 70, 271)),
+    ("ClipboardLibrary SaveAs", (276, 26, 319, 69)),
+    ("ClipboardLibrary New", (326, 26, 369, 69)),
+    ("ClipboardLibrary Select Local", (198, 150, 241, 193)),
+    ("ClipboardLibrary ScrollUp Local", (324, 73, 364, 113)),    # the bar (324, 73)-(364, 263)
+    ("ClipboardLibrary ScrollDown Local", (324, 226, 364, 263)),
+    ("ClipboardLibrary Import", (399, 101, 451, 139)),
+    ("ClipboardLibrary Export", (399, 162, 451, 200)),
+    *((f"ClipboardLibrary Usb{k + 1}", (627 + 50 * k, 21, 670 + 50 * k, 69)) for k in range(3)),
+    ("ClipboardLibrary DirUp Ext", (476, 124, 523, 170)),
+    ("ClipboardLibrary Rename Ext", (476, 175, 523, 221)),
+    ("ClipboardLibrary Delete Ext", (476, 225, 523, 271)),
+    ("ClipboardLibrary Select Ext", (598, 150, 641, 195)),
+    ("ClipboardLibrary ScrollUp Ext", (726, 71, 768, 113)),      # the bar (726, 71)-(768, 264)
+    ("ClipboardLibrary ScrollDown Ext", (726, 225, 768, 264)),
+)
+
+# The GPIO page shows the local I/O's or the stage box's contacts, as the bay's "CurrentMenuGPIOScreen" says:
+# (its value, the definition, the page's keys: the ports' scroll arrows of the unit).
+GPIO_SCREEN = "VirtualDesk\\Bays\\%bayname%\\Attributes\\CurrentMenuGPIOScreen"
+GPIO_PAGES = tuple((value, definition, (
+    (f"GPI {word} Up", (626, 36, 674, 68)),  # the inputs' bar (626, 36)-(674, 134)
+    (f"GPI {word} Down", (626, 102, 674, 134)),
+    (f"GPO {word} Up", (626, 139, 674, 172)),  # the outputs' bar (626, 139)-(674, 239)
+    (f"GPO {word} Down", (626, 206, 674, 239))))
+    for value, definition, word in (("Local I/O", "GPIOScreen Local", "Local I/O"),
+                                    ("Stagebox", "GPIOScreen Stagebox", "Stagebox")))
+
+MENU_PAGE = (0, 55, 800, 245)
+# The pages of one per-bay control: screen -> (definition, left, top, width, height, keys).
+PAGES = {
+    "ShowOverview": ("ShowOverview",) + MENU_PAGE + (SHOW_KEYS,),
+    "ClipboardLibraryScreen": ("Clipboard Library Screen Control", 0, 0, 800, 300, CLIPBOARD_KEYS),
+}
