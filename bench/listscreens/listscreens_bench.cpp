@@ -1,0 +1,158 @@
+// The list screens with a show's worth of data, over the Di6's controls
+// library loaded as the GUI loads it:
+//   Deliver/CueList  the cue list's thirty per-cue lists of 1,000 cues handed
+//                    to the cue list page through the typed setters, as the
+//                    GUI delivers a cue edit (every list replaced)
+//   Paint/CueList    one Paint of the page around cue 500 of 1,000, time
+//                    codes on, every event set on some cue
+//   Paint/ShowList   one Paint of the show page over 300 shows and a stick
+//   Floor/Copy       copying the same thirty lists into plain vectors
+//   Floor/Rows       one MemoryDC of the page filled, with seven rows each
+//                    filled and written: what any list page's paint costs
+// Targets: Deliver under 1 ms, Paint/CueList under 1.5 ms, Paint/ShowList
+// under 1 ms; Deliver within twice its floor, each paint within twice the
+// rows' floor.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/draw/context.h"
+#include "platform/draw/surface.h"
+#include "zelkbench/BuiltControl.h"
+#include "zelkbench/Ratios.h"
+
+namespace {
+
+namespace draw = plat::draw;
+constexpr int kCues = 1000;
+constexpr int kShows = 300;
+
+using Longs = std::vector<std::int32_t>;
+using Doubles = std::vector<double>;
+using Strings = std::vector<std::wstring>;
+struct Delivered {
+  std::int16_t id;
+  std::variant<Longs, Doubles, Strings> value;
+};
+
+// The cue list's per-cue lists of a show of kCues cues (ids of the page).
+std::vector<Delivered> cueLists() {
+  Strings names, comments, snapshots, codes, lumnet;
+  Doubles numbers;
+  for (int i = 0; i < kCues; ++i) {
+    names.push_back(L"Cue " + std::to_wstring(i + 1) + L" of the second act");
+    comments.push_back(i % 3 == 0 ? L"please enter comments here" : L"Check the radio mics");
+    snapshots.push_back(i % 5 == 0 ? L"notAvailable" : L"Snapshot " + std::to_wstring(i));
+    codes.push_back(L"01:" + std::to_wstring(10 + i % 50) + L":20:05");
+    lumnet.push_back(L"");
+    numbers.push_back(1.0 + i * 0.5);
+  }
+  const auto flags = [](int every) {
+    Longs v(kCues);
+    for (int i = 0; i < kCues; ++i)
+      v[std::size_t(i)] = i % every == 0 ? 1 : 0;
+    return v;
+  };
+  std::vector<Delivered> lists = {{1, names},      {2, numbers},    {3, snapshots},  {12, lumnet},   {14, comments},
+                                  {31, codes},     {15, flags(50)}, {23, flags(1)},  {24, flags(7)}, {25, flags(11)},
+                                  {26, flags(13)}, {27, flags(17)}, {28, flags(19)}, {29, flags(1)}, {33, flags(3)},
+                                  {34, flags(4)},  {37, flags(2)},  {38, flags(2)},  {39, flags(9)}, {40, flags(8)}};
+  // The rest of the thirty the cue list writes per edit: the snapshot list and its lists the page stores.
+  for (std::int16_t id : {5, 9})
+    lists.push_back({id, snapshots});
+  for (std::int16_t id : {8, 10})
+    lists.push_back({id, id == 8 ? Longs{75, 140, 74, 38, 70} : Longs{215, 74, 38, 70}});
+  while (lists.size() < 30)
+    lists.push_back({15, flags(50)});
+  return lists;
+}
+
+void deliver(zelk::Control& control, const std::vector<Delivered>& lists) {
+  for (const Delivered& list : lists)
+    std::visit([&](const auto& value) { control.SetAttribute(list.id, value); }, list.value);
+}
+
+zelkbench::BuiltControl& cueListPage() {
+  static zelkbench::BuiltControl built("ZelkCueListScreenControl", L"cue 10 of 12, time codes on, 9 last recalled",
+                                       L"Di6");
+  return built;
+}
+
+void DeliverCueList(benchmark::State& state) {
+  const zelkbench::ControlPtr control = cueListPage().made();
+  const std::vector<Delivered> lists = cueLists();
+  for (auto _ : state)
+    deliver(*control, lists);
+}
+BENCHMARK(DeliverCueList)->Name("Deliver/CueList")->Unit(benchmark::kMicrosecond);
+
+void FloorCopy(benchmark::State& state) {
+  const std::vector<Delivered> lists = cueLists();
+  std::vector<Delivered> copies = lists;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < lists.size(); ++k)
+      copies[k].value = lists[k].value;
+    benchmark::DoNotOptimize(copies.data());
+  }
+}
+BENCHMARK(FloorCopy)->Name("Floor/Copy")->Unit(benchmark::kMicrosecond);
+
+void PaintCueList(benchmark::State& state) {
+  const zelkbench::ControlPtr control = cueListPage().made();
+  deliver(*control, cueLists());
+  control->SetAttribute(4, std::int32_t(500));
+  control->SetAttribute(30, std::int32_t(499));
+  draw::Surface surface(525, 300);
+  draw::DrawContext dc(surface);
+  for (auto _ : state)
+    control->Paint(dc, 525, 300, false);
+}
+BENCHMARK(PaintCueList)->Name("Paint/CueList")->Unit(benchmark::kMicrosecond);
+
+void PaintShowList(benchmark::State& state) {
+  static zelkbench::BuiltControl built("ZelkShowOverviewControl", L"defaults in italics, Main loaded, EXT 1 lit",
+                                       L"Di6");
+  const zelkbench::ControlPtr control = built.made();
+  Strings shows;
+  for (int i = 0; i < kShows; ++i)
+    shows.push_back(L"%nam%Show " + std::to_wstring(i) + L" of the tour%tim%30/12/2026 7:56 PM%");
+  control->SetAttribute(2, shows);
+  control->SetAttribute(3, std::int32_t(150));
+  draw::Surface surface(800, 245);
+  draw::DrawContext dc(surface);
+  for (auto _ : state)
+    control->Paint(dc, 800, 245, false);
+}
+BENCHMARK(PaintShowList)->Name("Paint/ShowList")->Unit(benchmark::kMicrosecond);
+
+void FloorRows(benchmark::State& state) {
+  draw::Surface surface(800, 300);
+  draw::DrawContext dc(surface);
+  const draw::Rect page{0, 0, 800, 300};
+  const std::wstring row = L"Cue 500 of the second act";
+  for (auto _ : state) {
+    draw::MemoryDC memory(dc, page);
+    memory.dc().fillRect(page, draw::rgb(46, 46, 46));
+    for (int r = 0; r < 7; ++r) {
+      draw::Rect box{80, 23 + 25 * r, 470, 47 + 25 * r};
+      memory.dc().fillRect(box, draw::rgb(61, 61, 61));
+      memory.dc().drawText(row, box, plat::draw::text::SingleLine | plat::draw::text::VCenter);
+    }
+  }
+}
+BENCHMARK(FloorRows)->Name("Floor/Rows")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return zelkbench::runWithRatios(argc, argv,
+                                  {{"Deliver/CueList", "Floor/Copy", 2.0},
+                                   {"Paint/CueList", "Floor/Rows", 2.0},
+                                   {"Paint/ShowList", "Floor/Rows", 2.0}},
+                                  zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
+                                  {{"Deliver/CueList", 1e-3}, {"Paint/CueList", 1.5e-3}, {"Paint/ShowList", 1e-3}});
+}
