@@ -55,8 +55,11 @@ void nameDataDrive(const std::filesystem::path& appDataFolder) {
 
 InProcessHost::InProcessHost(const std::wstring& programFolder, const std::wstring& product,
                              const std::filesystem::path& appDataFolder, HostLog log, PluginStarted started,
-                             StartSwitch start)
-    : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder), [](std::int32_t) {})) {
+                             StartSwitch start, ExitRequested exited)
+    : host_(std::make_unique<host::Plugins>(environmentFor(appDataFolder),
+                                            [exited = std::move(exited)](std::int32_t code) {
+                                                if (exited) exited(code);
+                                            })) {
     if (start == StartSwitch::splash) {
         // The console's data drive, below this run's application data.
         nameDataDrive(appDataFolder);

@@ -175,6 +175,39 @@ TEST_P(Screenshot, ClicksOnTheRackAndTheTypePageChooseTheUnitsAlgorithm) {
   EXPECT_TRUE(picture("typed", "FX - Configure FX Type", GetParam().control));
 }
 
+// The main menu's tabs and the System menu through the emulation's clicks:
+// the SYSTEM tab, the category column (NETWORK, then the Mirroring page; on
+// Ke1, which has no NETWORK pages, STAGE BOX), then the power key (the
+// emulation's power-down) and "Power off the console": each click changes
+// the page, and the last ends the program with the code 2 of power-off.
+TEST_P(Screenshot, ClicksThroughTheSystemMenuAndPowerOffEndTheProgramWithTwo) {
+  const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control;
+  const std::string menu = bay + "\\Buttons\\Menu\\Attributes\\Value";
+  std::vector<std::string> options{"--show", "Menu - Main", "--set",   menu + "=1",
+                                   "--set",  menu + "=0",   "--click", "263,33"};
+  std::vector<std::string> pages{"Menu - System - Desk"};
+  if (GetParam().word == "ke1") {
+    options.insert(options.end(), {"--click", "749,199"});
+    pages.push_back("Menu - System - Stagebox");
+  } else {
+    options.insert(options.end(), {"--click", "749,249", "--click", "49,249"});
+    pages.insert(pages.end(), {"Menu - System - Network Address", "Menu - System - Mirroring"});
+  }
+  options.insert(options.end(), {"--set", "Status\\Categories\\Gui\\Parameters\\ActivatePowerDown\\Attributes\\Value=1",
+                                 "--click", "250,100", "--follow", bay + "\\Attributes\\TactronixStateMachine"});
+  pages.push_back("Power Off");
+  int code = 0;
+  const std::string output = run("powered", options, code);
+  EXPECT_EQ(code, 2) << output;
+  EXPECT_NE(output.find("screenshot: the program ended with code 2"), std::string::npos) << output;
+  std::size_t at = 0;
+  for (const std::string& page : pages) {
+    at = output.find(bay + "\\Attributes\\TactronixStateMachine = " + page + "\n", at);
+    EXPECT_NE(at, std::string::npos) << page << " was not shown after the pages before it\n" << output;
+    if (at == std::string::npos) break;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, Screenshot,
                          testing::Values(Model{"di6",
                                                "Rovudivado 1",

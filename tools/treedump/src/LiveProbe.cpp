@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -223,9 +224,13 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
         followers[path] = std::make_unique<liveprobe::Follower>(path, *attribute, lines);
     }
   };
+  // A plug-in's request to end the program (the power-off page's answers)
+  // ends the probe with its code, as it ends StartZelk.
+  std::optional<std::int32_t> exitCode;
   auto host = std::make_unique<zelkhost::InProcessHost>(
       programFolder, model, appData, zelkhost::HostLog{},
-      [&](zelk::Plugins& plugins, const std::wstring&) { followWhatExists(plugins); }, start);
+      [&](zelk::Plugins& plugins, const std::wstring&) { followWhatExists(plugins); }, start,
+      [&exitCode](std::int32_t code) { exitCode = code; });
   int status = 0;
   {
     followWhatExists(host->plugins());
@@ -250,6 +255,11 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
     for (bool running = true; running;) {
       liveprobe::runMessages();
       lines.flush();
+      if (exitCode) {
+        std::cout << "exit " << *exitCode << std::endl;
+        status = *exitCode;
+        break;
+      }
       const std::uint32_t woke = plat::msgWaitForMultipleObjects(waits, 100, plat::QS_ALLINPUT);
       if (woke != plat::WAIT_OBJECT_0)
         continue;
@@ -274,6 +284,8 @@ int runLiveProbe(const std::wstring& programFolder, const std::wstring& modelWor
                                                                 : rest.substr(last + 1);
         if (command == "quit") {
           running = false;
+        } else if (exitCode) {
+          running = false;  // the program ends: the lines after the request are not run
         } else if (command == "set") {
           zelk::Attribute* attribute = host->getAttribute(path);
           if (attribute == nullptr) {

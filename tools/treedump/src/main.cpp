@@ -34,7 +34,9 @@
 // value with blanks) read from standard input set an attribute (its value as
 // text), "setat PATH INDEX = VALUE" one element of an array attribute, "tree
 // PLUGIN" prints the plug-in's tree as the dump does; "quit" or the end of
-// the input ends it. With --splash the host starts as a
+// the input ends it, and a plug-in's request to end the program (the
+// power-off page's answers) ends it with that request's exit code after the
+// line "exit CODE". With --splash the host starts as a
 // console starts StartZelk (its splash switch), as a run beside a core does;
 // without it as the PC's offline editor.
 

@@ -61,6 +61,11 @@ using HostLog = std::function<void(const std::wstring& entry)>;
 // they exist, ahead of the plug-ins that start after their owner.
 using PluginStarted = std::function<void(zelk::Plugins& host, const std::wstring& plugin)>;
 
+// Told when a plug-in asks the host to end the program (zelk::Plugins::exit,
+// the power-off page's answers among them) with the exit code, on the
+// thread that asked; StartZelk ends its loop with that code.
+using ExitRequested = std::function<void(std::int32_t code)>;
+
 // How StartZelk was started. Without a switch it is the PC edition's
 // offline editor (start mode 2): the data folder is the user's, the surface
 // emulation has its help texts and its online mode, which starts offline
@@ -80,10 +85,10 @@ class InProcessHost {
      // Loads every "*.so" of <programFolder>\bin_release, registers the plug-ins
      // and starts them in the host's order for the product. Application data
      // goes below appDataFolder; the start and stop log goes to log; started
-     // hears of each start.
+     // hears of each start; exited of a plug-in's request to end the program.
      InProcessHost(const std::wstring& programFolder, const std::wstring& product,
                    const std::filesystem::path& appDataFolder, HostLog log = {}, PluginStarted started = {},
-                   StartSwitch start = StartSwitch::none);
+                   StartSwitch start = StartSwitch::none, ExitRequested exited = {});
      // Stops every plug-in (as the host does at its end) and unloads them.
      ~InProcessHost();
      InProcessHost(const InProcessHost&) = delete;
