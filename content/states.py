@@ -263,6 +263,24 @@ def power_off_state():
                  touch_cells("Bay"), transitions=answers)
 
 
+# --- The cue list's questions ------------------------------------------------------------------------------
+
+def cuelist_events():
+    return [key_event(key) for key, _, _ in content.CUELIST_CONFIRMATIONS]
+
+
+def to_cuelist_pages():
+    return [Transition(key.upper(), page) for key, page, _ in content.CUELIST_CONFIRMATIONS]
+
+
+def cuelist_states():
+    """The cue list's question pages; a page returns to the state it came from."""
+    return [State(page, entry=[Set("ConfirmedAction", ""), Set("TouchTopLeftMode", page)],
+                  transitions=[Transition("CONFIRMATION OK", "%", [Set("ConfirmedAction", answer)]),
+                               Transition("CONFIRMATION CANCEL", "%")])
+            for _, page, answer in content.CUELIST_CONFIRMATIONS]
+
+
 def control_screen(mode, mapping="", menu_screen=""):
     """The entry of a control-bay screen state: its touch mode, the touch
     mapping mode of its encoders, the menu screen's mapping mode, its touch
@@ -273,7 +291,7 @@ def control_screen(mode, mapping="", menu_screen=""):
 
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
-    leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages() + to_power_off()
+    leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages()
     select_effect = [Transition(f"SELECT EFFECT {n}", "Menu - FX - Selected", [Set("SelectedItem", str(n))])
                      for n in content.EFFECTS]
     fx_type_keys = [Transition(f"FX TYPE CATEGORY {category.upper()}", FX_CATEGORY_STATE,
@@ -287,7 +305,7 @@ def rovudivado_machine():
               [Transition("MENU", "Default Rovudivado"), Transition("EXIT", "Default Rovudivado"),
                Transition("MENU FX", "Menu - FX - Reverix"), Transition("MENU SHOW", "Menu - Show"),
                Transition("SELECT MASTER", "Menu - Master")] + [t for t in to_tabs() if t.to != "Menu"] +
-              to_confirmation() + to_library_pages() + to_show_pages() + to_power_off()),
+              to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages()),
         State("Menu - FX - Reverix", "Menu", control_screen("FX") + tab_entry("Menu - FX - Reverix"),
               select_effect + [Transition("EXIT", "Menu")] + to_tabs() + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
@@ -313,6 +331,7 @@ def rovudivado_machine():
     states += confirmation_states("TouchTopLeftMode")
     states += library_states()
     states += show_states()
+    states += cuelist_states()
     keys = ["Menu", "Exit", "Menu FX", "Menu Show", "Select master"] + [f"Select Effect {n}" for n in content.EFFECTS]
     keys += [f"Show GEQ Screen {screen}" for screen in content.GEQ_SCREENS]
     keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
@@ -320,7 +339,7 @@ def rovudivado_machine():
     keys += [key for key, _ in content.STAGEBOX_KEYS] + [content.POWER_KEY]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events() +
-                   show_events(), conditions=content.BAY_CONDITIONS)
+                   show_events() + cuelist_events(), conditions=content.BAY_CONDITIONS)
 
 
 # --- The fader bays' touch screens ----------------------------------------------------------------------------

@@ -15,10 +15,15 @@
 //   snapshot control's recallSnapshot (where the engine is asked to apply
 //   the cue's snapshot); NEXT over 999 disabled cues; insertCue in the
 //   middle of the list (the stamp stores no cue list) against the model's
-//   addCue alone (its listeners, both controls among them, told).
+//   addCue alone (its listeners, both controls among them, told); 500 of
+//   the 1,000 cues selected and deleted; one move-mode step of a block of
+//   ten; the cues whose snapshot is missing marked over a folder of 1,000
+//   files; an old show of 1,000 cues sharing 100 snapshots converted (the
+//   stamp copies no file).
 // At the end, from the fastest of five repetitions each: code 0 against the
 // floor (held to 2), code 0 held to 2 ms, the pin held to 5 us, the recall
-// to 20 us, NEXT to 50 us and insertCue to 5 ms.
+// to 20 us, NEXT to 50 us, insertCue to 5 ms, the delete to 50 ms, the step
+// to 1 ms, the marking to 10 ms and the conversion to 20 ms.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -26,6 +31,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +44,7 @@
 #include "staticautomation/CueGpioControlImpl.h"
 #include "staticautomation/CueListControlImpl.h"
 #include "staticautomation/CueListStatusArrays.h"
+#include "staticautomation/OldShowConverter.h"
 #include "staticautomation/SnapshotControl.h"
 #include "status/Status.h"
 #include "zelk/Attribute.h"
@@ -118,14 +125,19 @@ class StampingSnapshots final : public staticautomation::SnapshotControl {
   void updateSnapshot(const std::wstring&) override {}
   bool renameSnapshot(std::wstring&) override { return false; }
   bool uaSnapshotExists(const std::wstring&) override { return false; }
-  std::wstring copySnapshot(const std::wstring&) override { return L"notAvailable"; }
+  // A new name each time, no file copied (the copies are timed apart).
+  std::wstring copySnapshot(const std::wstring& source) override {
+    return source + L" copy " + std::to_wstring(++copies);
+  }
   std::wstring storeSnapshot() override { return {}; }
-  void showFolder(std::wstring& folder) override { folder.clear(); }
+  void showFolder(std::wstring& folder) override { folder = show; }
   void storeCueSnapshot() override {}
   void storeCueList() override {}
 
   Clock::time_point recalledAt;
   std::size_t recalls = 0;
+  std::size_t copies = 0;
+  std::wstring show;
 };
 
 // Ke7k with every shipped plug-in started and a show of a thousand cues,
@@ -177,6 +189,27 @@ class Ke7k {
     return gpioControl != nullptr && control != nullptr && cues.size() == static_cast<std::size_t>(kShowCues);
   }
   zelk::Attribute& at(const std::string& path) { return *host_.getAttribute(path); }
+  const fs::path& appData() const { return appData_; }
+  // The bench's own table goes before a case removes cues of the model (a
+  // cue's control must not outlive its cue), and is made again after.
+  void dropTable() { cues.clear(); }
+  void makeTable() {
+    cues.clear();
+    std::unique_ptr<zelk::DynamicCollectionIterator<cuelist::Cue>> it(
+        cuelist::findCueList(host_.plugins())->cues().iterator());
+    for (; !it->atEnd() && cues.size() < static_cast<std::size_t>(kShowCues); it->next())
+      cues.push_back(std::make_unique<staticautomation::CueControlImpl>(*it->current(), mediator_));
+  }
+  // The show of a thousand cues again, each with its own snapshot name.
+  void refill() {
+    cuelist::CueList& cueList = *cuelist::findCueList(host_.plugins());
+    while (control->cues().size() > static_cast<std::size_t>(kShowCues))
+      cueList.removeLastCue(0);
+    while (control->cues().size() < static_cast<std::size_t>(kShowCues))
+      cueList.addCue(static_cast<double>(control->cues().size() + 1), L"notAvailable");
+    for (std::int32_t i = 0; i < kShowCues; ++i)
+      control->cueAt(i)->setSnapshotName(L"Snapshot " + std::to_wstring(i + 1));
+  }
   zelk::Plugins& plugins() { return host_.plugins(); }
   // Every array empty, so the next set of each stores and tells.
   void emptyArrays() {
@@ -418,14 +451,205 @@ BENCHMARK(BM_InsertCueInTheMiddle)
     ->Iterations(zelkbench::count(20))
     ->Repetitions(zelkbench::count(5));
 
+// Every second cue of the thousand selected and deleted (the stamp deletes
+// no file and stores no cue list); the show is filled again untimed.
+void BM_DeleteHalfTheCues(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  console.dropTable();
+  for (auto _ : state) {
+    state.PauseTiming();
+    console.refill();
+    std::vector<std::int32_t> every;
+    for (std::int32_t i = 1; i < kShowCues; i += 2)
+      every.push_back(i);
+    control.setSelection(every);
+    cueListValue(console, "Current Index").setValue(std::int32_t{0});
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    control.deleteSelectedCues();
+    state.SetIterationTime(secondsSince(began));
+    if (control.cues().size() != static_cast<std::size_t>(kShowCues / 2)) {
+      state.SkipWithError("the cues were not deleted");
+      break;
+    }
+  }
+  console.refill();
+  console.makeTable();
+}
+BENCHMARK(BM_DeleteHalfTheCues)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(3))
+    ->Repetitions(zelkbench::count(5));
+
+// The floor of the delete: the model drops 500 of its 1,000 cues from its
+// end (each cue's automated attributes leaving the cue list level), every
+// control following with its table's last entry.
+void BM_ModelRemovesFiveHundredCues(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  cuelist::CueList& cueList = *cuelist::findCueList(console.plugins());
+  console.dropTable();
+  for (auto _ : state) {
+    state.PauseTiming();
+    console.refill();
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    for (std::int32_t i = 0; i < kShowCues / 2; ++i)
+      cueList.removeLastCue(0);
+    state.SetIterationTime(secondsSince(began));
+  }
+  console.refill();
+  console.makeTable();
+}
+BENCHMARK(BM_ModelRemovesFiveHundredCues)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(3))
+    ->Repetitions(zelkbench::count(5));
+
+// One step of a block of ten cues in move mode, down and up in turn (change
+// 0 published each time).
+void BM_MoveModeStepOfTenCues(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  std::vector<std::int32_t> block;
+  for (std::int32_t i = 0; i < 10; ++i)
+    block.push_back(kShowCues / 2 + i);
+  cueListValue(console, "Current Index").setValue(kShowCues / 2);
+  control.setSelection(block);
+  control.toggleMoveMode();
+  std::int32_t direction = 1;
+  for (auto _ : state) {
+    const Clock::time_point began = Clock::now();
+    control.step(direction);
+    state.SetIterationTime(secondsSince(began));
+    direction = 1 - direction;
+  }
+  if (!control.moveMode() || control.selection().size() != block.size()) state.SkipWithError("the block fell apart");
+  control.toggleMoveMode();
+  control.setSelection({});
+}
+BENCHMARK(BM_MoveModeStepOfTenCues)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(100))
+    ->Repetitions(zelkbench::count(5));
+
+// A show folder whose "Snapshots" holds the files of the given names.
+std::wstring showWithSnapshots(Ke7k& console, const std::string& show, std::int32_t count) {
+  const fs::path folder = console.appData() / show / "Snapshots";
+  fs::create_directories(folder);
+  for (std::int32_t i = 1; i <= count; ++i)
+    std::ofstream(folder / ("Snapshot " + std::to_string(i) + ".snp_v3")) << "x";
+  return plat::fromUtf8((console.appData() / show).string());
+}
+
+// The snapshot folder of 1,000 files listed and every cue's name looked up
+// in it (none is missing, so none is marked).
+void BM_MarkMissingSnapshots(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  console.refill();
+  console.snapshots.show = showWithSnapshots(console, "Marked", kShowCues);
+  for (auto _ : state) {
+    staticautomation::OldShowConverter converter(console.snapshots, control, control.statusArrays(), control.cues(),
+                                                 false);
+    const Clock::time_point began = Clock::now();
+    converter.markMissingSnapshots();
+    state.SetIterationTime(secondsSince(began));
+  }
+  if (control.cueAt(kShowCues - 1)->snapshotName() == L"notAvailable") state.SkipWithError("a cue was marked");
+}
+BENCHMARK(BM_MarkMissingSnapshots)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(20))
+    ->Repetitions(zelkbench::count(5));
+
+// An old show of 1,000 cues sharing 100 snapshots (all on disk) converted:
+// no unreferenced snapshot, 900 copies asked of the stamp (no file copied),
+// every cue's features reset; the cues' shared names set again untimed.
+void BM_OldShowConversion(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  console.refill();
+  console.snapshots.show = showWithSnapshots(console, "Old", 100);
+  cueListValue(console, "Auto Create Cues").setValue(std::int32_t{1});
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::int32_t i = 0; i < kShowCues; ++i)
+      control.cueAt(i)->setSnapshotName(L"Snapshot " + std::to_wstring(i % 100 + 1));
+    const std::size_t copiesBefore = console.snapshots.copies;
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    staticautomation::OldShowConverter converter(console.snapshots, control, control.statusArrays(), control.cues(),
+                                                 false);
+    converter.addCuesForUnreferencedSnapshots();
+    converter.separateSharedSnapshots();
+    converter.resetCueFeatures();
+    state.SetIterationTime(secondsSince(began));
+    if (console.snapshots.copies != copiesBefore + 900 ||
+        control.cues().size() != static_cast<std::size_t>(kShowCues)) {
+      state.SkipWithError("the conversion did not copy 900 snapshots");
+      break;
+    }
+  }
+  console.refill();
+}
+BENCHMARK(BM_OldShowConversion)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(3))
+    ->Repetitions(zelkbench::count(5));
+
+// The conversion's copies alone: 900 cues given new names, the cue list's
+// snapshot names published after each (the next copy's name is counted from
+// them).
+void BM_SeparateSharedSnapshots(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  console.refill();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::int32_t i = 0; i < kShowCues; ++i)
+      control.cueAt(i)->setSnapshotName(L"Snapshot " + std::to_wstring(i % 100 + 1));
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    staticautomation::OldShowConverter converter(console.snapshots, control, control.statusArrays(), control.cues(),
+                                                 false);
+    converter.separateSharedSnapshots();
+    state.SetIterationTime(secondsSince(began));
+  }
+  console.refill();
+}
+BENCHMARK(BM_SeparateSharedSnapshots)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(3))
+    ->Repetitions(zelkbench::count(5));
+
 const std::vector<zelkbench::Ratio> kRatios = {
     {"BM_ChangeCodeZeroOnAThousandCues", "BM_SetEighteenPreparedArrays", 2.0},
-    {"BM_InsertCueInTheMiddle", "BM_ModelAddCue", 0}};
-const std::vector<zelkbench::Limit> kLimits = {{"BM_ChangeCodeZeroOnAThousandCues", 2e-3},
-                                               {"BM_PinInToRecall", 5e-6},
-                                               {"BM_RecallCueToApply", 20e-6},
-                                               {"BM_NextOverDisabledCues", 50e-6},
-                                               {"BM_InsertCueInTheMiddle", 5e-3}};
+    {"BM_InsertCueInTheMiddle", "BM_ModelAddCue", 0},
+    {"BM_DeleteHalfTheCues", "BM_ModelRemovesFiveHundredCues", 0},
+    {"BM_SeparateSharedSnapshots", "BM_OldShowConversion", 0}};
+const std::vector<zelkbench::Limit> kLimits = {
+    {"BM_ChangeCodeZeroOnAThousandCues", 2e-3}, {"BM_PinInToRecall", 5e-6},         {"BM_RecallCueToApply", 20e-6},
+    {"BM_NextOverDisabledCues", 50e-6},         {"BM_InsertCueInTheMiddle", 5e-3},  {"BM_DeleteHalfTheCues", 50e-3},
+    {"BM_MoveModeStepOfTenCues", 1e-3},         {"BM_MarkMissingSnapshots", 10e-3}, {"BM_OldShowConversion", 20e-3}};
 
 }  // namespace
 

@@ -22,7 +22,10 @@
   control chooses, or empty;
 - the control bay's screen machine holds the states the function keys walk,
   the clipboard-library screen and a page for every request the library
-  presenters write, a page for every request of the show menu, and both screen machines the confirmation screens; the fader bays' machine
+  presenters write, a page for every request of the show menu, a page for
+  every question of the cue list (opened by the pulse of its key from some
+  state, its OK writing the answer word the cue list acts on), and both
+  screen machines the confirmation screens; the fader bays' machine
   starts in "Default Dazedazo", the control bay's in "Default Rovudivado".
 """
 
@@ -50,9 +53,11 @@ LIBRARY_PAGES = [request for request, _ in states_content.LIBRARY_CONFIRMATIONS]
 # The show menu's pages: one per request the show menu writes.
 SHOW_PAGES = [request for request, *_ in states_content.SHOW_CONFIRMATIONS] + \
     [request for request, _ in states_content.SHOW_KEYBOARDS] + list(states_content.SHOW_NOTICES)
+# The cue list's question pages: one per confirmation key it pulses.
+CUELIST_PAGES = [page for _, page, _ in states_content.CUELIST_CONFIRMATIONS]
 REQUIRED_STATES = {
     ("TactronixStateMachine", "Rovudivado"): ["Default Rovudivado", "ConfirmPatchOverride", "ConfirmInsertOverride"]
-    + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES + SHOW_PAGES,
+    + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES + SHOW_PAGES + CUELIST_PAGES,
     ("TactronixStateMachine", "Dazedazo"): ["Default Dazedazo", "ConfirmPatchOverride", "ConfirmInsertOverride"],
     ("PreviewStateMachine", "Rovudivado"): ["NoPreview", "Preview"],
 }
@@ -157,6 +162,40 @@ def check_machine(name, machine, model, faults):
     return states
 
 
+def check_cuelist_questions(name, machine, model, faults):
+    """Each cue-list question is opened by the pulse of its key from some
+    state, and its page's OK writes the answer word the cue list acts on."""
+    events = {}
+    for _, section in event_sections(machine, model):
+        for event in children(section, "Event", model):
+            buttons = [text(b, "Name", model) if b.find("Name") is not None else b.text
+                       for b in children(event, "Button", model)]
+            events[text(event, "Name", model)] = buttons
+    opened = set()
+    answers = {}
+    for block in children(machine, "States", model):
+        for state in children(block, "State", model):
+            state_name = text(state, "Name", model)
+            for transitions in children(state, "Transitions", model):
+                for transition in children(transitions, "Transition", model):
+                    names = [text(e, "Name", model) for g in children(transition, "Events", model)
+                             for e in children(g, "Event", model)]
+                    target = text(transition, "NewState", model) or ""
+                    for event in names:
+                        for key in events.get(event, []):
+                            opened.add((key, target))
+                    if "CONFIRMATION OK" in names:
+                        for actions in children(transition, "Actions", model):
+                            for action in actions:
+                                if action.tag == "Set" and text(action, "Attribute", model) == "ConfirmedAction":
+                                    answers.setdefault(state_name, set()).add(text(action, "Value", model))
+    for key, page, answer in states_content.CUELIST_CONFIRMATIONS:
+        if (key, page) not in opened:
+            faults.append(f"{name}: no state opens the question '{page}' on the key '{key}'")
+        if answer not in answers.get(page, set()):
+            faults.append(f"{name}: the question '{page}' does not answer '{answer}', which the cue list acts on")
+
+
 def check_model(folder, system, model, templates, modes, faults):
     statuses = status_paths(system, model)
     bays = model_bays(model)
@@ -199,6 +238,8 @@ def check_model(folder, system, model, templates, modes, faults):
                     start = [text(b, "DefaultState", model) for b in children(machine, "States", model)]
                     if default is not None and start != [default]:
                         faults.append(f"{name}: it starts in {start}, not in '{default}'")
+                    if (required_name, family) == ("TactronixStateMachine", "Rovudivado"):
+                        check_cuelist_questions(name, machine, model, faults)
             for template in applied:
                 where = f"{name} on the bay template '{template}'"
                 if machine_name not in templates[template]["Attributes"]:

@@ -42,6 +42,10 @@ FAULTS = [
      "Screens\\FX - Configure Effect Type\\Attributes",
      "'GraphicalUI\\Bays\\Bay %bay%\\Screens\\FX - Configure Effect Type\\Attributes\\Selected FX Category' "
      "written does not resolve"),
+    ("a cue-list answer word nobody writes", R, "<Value>RecallSelectedSnapshot</Value>",
+     "<Value>RecallSelected</Value>", "does not answer 'RecallSelectedSnapshot'"),
+    ("a cue-list question its key does not open", R, "<Button>CueListBase - Confirm Apply Changes</Button>",
+     "<Button>Exit</Button>", "no state opens the question 'CueList Apply Changes'"),
     ("a check of another kind", R, "<Set><Attribute>ConfirmedAction</Attribute><Value/></Set>",
      "<Check><Type>StripIsRed</Type><Value/></Check>", "a Check of the kind 'StripIsRed'"),
 ]

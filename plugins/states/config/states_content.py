@@ -173,6 +173,15 @@ EMULATION_ENABLED = "Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attribute
 # The bay conditions the transitions name: (name, attribute, value).
 BAY_CONDITIONS = (("Emulation Off", EMULATION_ENABLED, "0"),)
 
+# --- The cue list's questions --------------------------------------------------------------------------------
+
+# A question of the cue list, opened by the pulse of its confirmation key on
+# "Rovudivado 1": (the key, the page, the answer of "Confirmation OK"); the
+# page returns to the state it came from.
+CUELIST_CONFIRMATIONS = (
+    ("CueListBase - Confirm Apply Changes", "CueList Apply Changes", "RecallSelectedSnapshot"),
+)
+
 # --- Mute and preview machines ---------------------------------------------------------------------------------
 
 MUTE_SETUP_SCREEN = "VCA Mute Group"

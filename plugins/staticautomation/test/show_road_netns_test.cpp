@@ -26,6 +26,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -426,6 +427,82 @@ TEST_F(ShowRoad, TheCueKeysRecallTheCuesStoreMade) {
   ASSERT_TRUE(tap("RECALL"));
   EXPECT_FALSE(zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() + 30.0) < 0.01; }, 1s));
   EXPECT_NEAR(fader().getValueAsDouble(), 0.0, 0.01);
+}
+
+// Three cues stored from the surface, the first and the third selected
+// through the touch screen's side of the cue list control: "CueListBase -
+// Apply Changes" and the question's "Confirmation OK" (through the control
+// bay's screen states) recall both snapshots and store them again from the
+// desk, the desk comes back as it was, and the desk's own snapshot goes. UP
+// and DOWN move the current cue.
+TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
+  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  const std::wstring gig = show(L"Gig");
+  ASSERT_NO_FATAL_FAILURE(openShow(gig));
+  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
+  zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
+  const auto settle = [] { zelktest::pumpUntil([] { return false; }, 1s); };
+  const auto tap = [&](const std::string& key) {
+    settle();
+    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
+  };
+  const auto file = [&](int n) {
+    return appendPath(appendPath(gig, L"Snapshots"), L"Snapshot     " + std::to_wstring(n)) + L".snp_v3";
+  };
+  for (int n = 1; n <= 3; ++n) {
+    fader().setValue(-10.0 * n);
+    ASSERT_TRUE(tap("STORE"));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(file(n)); }, 10s)) << n;
+  }
+  ASSERT_EQ(current.getValueAsLong(), 2);
+  // UP and DOWN on the control bay move the current cue.
+  ASSERT_TRUE(tap("UP"));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return current.getValueAsLong() == 1; }, 5s));
+  ASSERT_TRUE(tap("DOWN"));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return current.getValueAsLong() == 2; }, 5s));
+
+  auto* screen = dynamic_cast<staticautomation::ScreenControl*>(staticautomation::findCueListControl(host_->plugins()));
+  ASSERT_NE(screen, nullptr);
+  current.setValue(std::int32_t{0});
+  screen->select(0);
+  current.setValue(std::int32_t{2});
+  screen->select(0);
+  EXPECT_EQ(status("Snapshot", "Cue List", "Selected Cues").getValueAsLongArray(), (zelk::LongArray{0, 2}));
+  fader().setValue(-5.0);
+  const auto native = [](const std::wstring& path) {
+    return std::filesystem::path(plat::toUtf8(plat::fs::mapPath(path)));
+  };
+  const auto stamp = [&](int n) { return std::filesystem::last_write_time(native(file(n))); };
+  const auto before = std::vector{stamp(1), stamp(2), stamp(3)};
+
+  const auto pulse = [&](const std::string& button) {
+    zelk::Attribute& key = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\" + button + "\\Attributes\\Value");
+    key.setValue(std::int32_t{1});
+    key.setValue(std::int32_t{0});
+  };
+  Values faderSeen(fader());
+  pulse("CueListBase - Apply Changes");
+  EXPECT_EQ(at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TouchTopLeftMode").getValueAsString(),
+            L"CueList Apply Changes")
+      << "the question is asked";
+  pulse("Confirmation OK");
+  zelk::Attribute& operation = status("Files", "File Operation", "Value");
+  zelk::Attribute& applying = status("Snapshot", "Cue Global Controls", "Start Apply Changes");
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] { return operation.getValueAsString() == L"done" && applying.getValueAsLong() == 0; }, 20s));
+  EXPECT_DOUBLE_EQ(status("Files", "Progress", "Value").getValueAsDouble(), 1.0);
+  // Each selected snapshot was recalled (no filter scope is set, so the
+  // automation-mode scope recalls the fader too) and written again from the
+  // desk; the other cue's file stays as it was.
+  EXPECT_EQ(faderSeen.seen, (std::vector<double>{-10.0, -30.0, -5.0}));
+  EXPECT_TRUE(stamp(1) != before[0]) << "the first cue's snapshot is written again";
+  EXPECT_TRUE(stamp(2) == before[1]) << "the second cue's is not";
+  EXPECT_TRUE(stamp(3) != before[2]) << "the third cue's is written again";
+  EXPECT_FALSE(plat::fs::exists(file(4))) << "the desk's own snapshot is gone";
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() + 5.0) < 0.01; }, 5s))
+      << "the desk as it was: " << fader().getValueAsDouble();
+  EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
 }
 
 }  // namespace

@@ -237,6 +237,55 @@ TEST_P(ThePlugin, ASavedShowLoadsBackAndTheNextStartRecallsIt) {
   EXPECT_EQ(failures(), std::vector<std::string>{});
 }
 
+// A show of short-layout files only (the engine's short writer: show, start
+// snapshot, cue list and three snapshots, two cues sharing one and one no cue
+// names) loads converted: four cues, none sharing a file, the first current;
+// a snapshot file deleted and the show loaded again marks its cue.
+TEST_P(ThePlugin, AShowOfShortFilesLoadsConvertedAndMissingSnapshotsAreMarked) {
+  staticautomation::CueListControl& cueList = *service().cueListControl();
+  const std::wstring old = show(L"Old");
+  const auto snapshot = [&](const std::wstring& name) { return appendPath(appendPath(old, L"Snapshots"), name); };
+  ASSERT_NO_FATAL_FAILURE(saveAndWait(service(), old));
+  ASSERT_NO_FATAL_FAILURE(loadAndWait(old));
+  cueList.clearCues();
+  for (const wchar_t* name : {L"Shared", L"Shared", L"Solo"})
+    cueList.insertCue(name, true);
+  ASSERT_NE(cueList.cueAt(2), nullptr);
+  service().snapshotControl().storeCueList();
+  ASSERT_TRUE(snapshots::findSnapshots(host())->waitForWrites(10000));
+  for (const wchar_t* name : {L"Shared", L"Solo", L"Intro"})
+    fs::copy_file(native(appendPath(old, L"StartSnapshot.snp")), native(snapshot(name) + L".snp"));
+  for (const auto& entry : fs::directory_iterator(native(old))) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".snp_v3") || name.ends_with(".snp_v4_8")) fs::remove(entry.path());
+  }
+  ASSERT_TRUE(exists(appendPath(old, L"CueList.snp")));
+  cueList.clearCues();
+  currentShow().setValue(std::wstring());
+  ASSERT_NO_FATAL_FAILURE(loadAndWait(old));
+  zelk::Attribute& names = status("Snapshot", "Cue List", "Cue Snapshot Names");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return names.getValueAsStringArray().size() == 4; }, std::chrono::seconds(10)))
+      << names.getValueAsStringArray().size() << " cues";
+  const zelk::StringArray loaded = names.getValueAsStringArray();
+  EXPECT_EQ(loaded[0], L"Shared");
+  EXPECT_NE(loaded[1], L"Shared") << "the second cue has a copy";
+  EXPECT_EQ(loaded[2], L"Solo");
+  EXPECT_EQ(loaded[3], L"Intro") << "the snapshot no cue named";
+  EXPECT_TRUE(exists(snapshot(loaded[1]) + L".snp"));
+  EXPECT_EQ(status("Snapshot", "Cue List", "Current Index").getValueAsLong(), 0);
+
+  // Its file gone, the cue shows "notAvailable" after the next load.
+  fs::remove(native(snapshot(L"Solo") + L".snp"));
+  currentShow().setValue(std::wstring());
+  ASSERT_NO_FATAL_FAILURE(loadAndWait(old));
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const zelk::StringArray now = names.getValueAsStringArray();
+        return now.size() == 4 && now[2] == L"notAvailable";
+      },
+      std::chrono::seconds(10)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Di6, ThePlugin, testing::Values(L"Di6"),
                          [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 
