@@ -200,7 +200,7 @@ def deq_band_screen():
                 either.append(Alternative(("1",), control))
             else:
                 by_unit.append(Alternative(("1", unit), control))
-    return {(tables.SCREEN, tables.BAY_TYPE): Screen(type="ChannelBased", per_bay_groups=(
+    return {(tables.SCREEN, tables.BAY_TYPE): Screen(per_bay_groups=(
         Group((tables.SELECTED,), tuple(either), products=tables.MODELS),
         Group((tables.SELECTED, tables.EQ_UNIT), tuple(by_unit), products=tables.MODELS)))}
 
@@ -289,6 +289,39 @@ def list_pages():
     return screens
 
 
+def fx_page_group(model):
+    """The control bay's Tactronix row with the selected unit's algorithm page: one alternative per field of
+    each algorithm, shown in the touch mode "FX Selected" while the unit's algorithm is that algorithm."""
+    from content import tables
+    fx = descriptions.table_module("guicontrols", "fx_controls")
+    found = tables.algorithms(descriptions.config("mixer", "functions.txt"), descriptions.config("mixer", "effects.txt"))
+    width, height = content.CELL
+
+    def place(cell):
+        if model == "Ke1":
+            return width * (cell - 1), content.CELL_ROWS_KE1["control"]
+        return width * ((cell - 1) % 8), content.CELL_ROWS[(cell - 1) // 8]
+
+    alternatives = []
+    for algorithm, _, parameters in found:
+        shown = [parameter for parameter in parameters if parameter not in fx.NEVER_SHOWN]
+        fields = tuple(zip((fx.TYPE_CELL, fx.MIX_CELL, fx.LOGO_CELL), fx.COMMON)) + tuple(
+            (cell, f"FX {algorithm} {parameter}") for cell, parameter in zip(fx.CELLS, shown))
+        for cell, definition in fields:
+            left, top = place(cell)
+            control = Control(f"FX {algorithm} Cell {cell}", definition, left, top, width, height)
+            alternatives.append(Alternative((fx_screens.SHOWN_IN, algorithm), control))
+    return Group((fx_screens.TOUCH_TOP_LEFT, fx_screens.ALGORITHM), tuple(alternatives))
+
+
+def with_fx_pages(screens, model):
+    """The screens with the algorithm pages' group added to the bay type's Tactronix row."""
+    key = (fx_screens.PAGE_SCREEN, fx_screens.PAGE_BAY_TYPES[model])
+    found = screens.get(key, Screen())
+    screens[key] = found._replace(per_bay_groups=tuple(found.per_bay_groups) + (fx_page_group(model),))
+    return screens
+
+
 def all_screens():
     """{screen or (screen, bay type): Screen} of every model but Ke1, and of Ke1 where its screens differ."""
     screens = tables_screens(content, False)
@@ -305,6 +338,7 @@ def all_screens():
     screens.update(deq_band_screen())
     screens.update(menu_page_screens(False))
     screens["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope(""),))
+    with_fx_pages(screens, "")
     ke1 = tables_screens(content, True)
     ke1.update({(screen, "RovudivadoKe1"): panel(name, width, content.PANEL_HEIGHTS["RovudivadoKe1"])
                 for screen, (name, width) in content.PANELS.items()})
@@ -314,6 +348,7 @@ def all_screens():
     ke1.update(label_row_screens("Ke1"))
     ke1.update(menu_page_screens(True))
     ke1["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope("Ke1"),))
+    with_fx_pages(ke1, "Ke1")
     return screens, ke1
 
 

@@ -65,6 +65,8 @@ def libraries():
         (guicontrols_fields.setting_field_libraries, guicontrols_fields.settings.CHOSEN),
         # The effects pages' rack and copy-and-paste entry.
         (guicontrols_fields.fx_page_libraries, guicontrols_fields.fx.CHOSEN),
+        # The effects unit's algorithm pages on the control bay's Tactronix row.
+        (guicontrols_fields.fx_algorithm_libraries, guicontrols_fields.fx.PAGE_CHOSEN),
         # The desk emulation's control-bay areas, fader strips and master section.
         (guicontrols_pages.desk_emulation_libraries, guicontrols_pages.desk.CHOSEN),
         # The meter bank fields (2 x 8 channel meters, 8-bus meters).
@@ -103,8 +105,10 @@ def property_lines(prop):
     if prop.source is not None:
         lines += source_lines(prop.source, indent)
     if prop.conversion is not None:
-        table, kind = prop.conversion
-        lines.append(f"{indent}<Conversion>{text('Table', table) if table else ''}{text('Type', kind)}</Conversion>")
+        table, kind, *parameter = prop.conversion
+        extra = text("ParameterAttribute", parameter[0]) if parameter else ""
+        lines.append(f"{indent}<Conversion>{text('Table', table) if table else ''}{text('Type', kind)}{extra}"
+                     "</Conversion>")
     if prop.element is not None:
         lines.append(f"{indent}{text('TactronixElement', prop.element)}")
     lines.append("      </Property>")

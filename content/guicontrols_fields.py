@@ -929,3 +929,155 @@ def deq_band_libraries():
     return {library: Library(deq.IDS[library], tuple(
         Control(f"{name}{suffix}{{{band}}}", (100, 86), by_id(_deq_field(library, band, inserted)))
         for suffix, inserted in deq.FORMS for band in deq.BANDS)) for library, name, _, _ in deq.FIELDS}
+
+
+# --- The effects unit's algorithm pages -----------------------------------------------------------------------------
+
+def fx_algorithms():
+    """(algorithm, function type, shown parameters) of every algorithm of the effects unit, in the mixer's order."""
+    from content import tables
+    found = tables.algorithms(descriptions.config("mixer", "functions.txt"), descriptions.config("mixer", "effects.txt"))
+    return tuple((name, kind, tuple(p for p in parameters if p not in fx.NEVER_SHOWN)) for name, kind, parameters in found)
+
+
+def fx_brightness(cell):
+    """A Tactronix cell's band: bright in the odd columns counted from 1 at the left, dark in the even ones."""
+    return "Dark" if (cell - 1) % 8 % 2 == 0 else "Bright"
+
+
+def _fx_parameter(algorithm, parameter, attribute="AudioValue"):
+    return path(fx.PARAMETER.format(algorithm=algorithm, parameter=parameter, attribute=attribute))
+
+
+def _fx_backgrounds(first, brightness):
+    return _strings(first, "TCX FX Background Blank", f"TCX FX Background {'Light' if brightness == 'Bright' else 'Dark'}")
+
+
+def _fx_picture_table(algorithm, parameter, table):
+    """The picture table of the parameter: a delay's by the longest time the algorithm holds."""
+    if table is not None:
+        return table
+    from content import tables
+    slot = tables.slot_table(algorithm, None, parameter)
+    return fx.DELAY_TABLES[int(slot.rsplit("_", 1)[1])] if slot.startswith("DelayTempo") else fx.TIME_200
+
+
+def fx_parameter_field(algorithm, kind, parameter, cell):
+    """The library and properties of the field of the algorithm's parameter in the cell."""
+    library, description, sub, picture, table, arrives = fx.FIELDS[parameter]
+    brightness = fx_brightness(cell)
+    table = _fx_picture_table(algorithm, parameter, table)
+    value = _fx_parameter(algorithm, parameter)
+    copy = _fx_parameter(algorithm, parameter, "Copy")
+    on = path(fx.ON_OFF)
+    rows = [Property(3, const("String", "FX")), Property(4, const("String", brightness)),
+            Property(5, const("Long", "0")), Property(6, on)]
+    cells = (table, "ValueToImageIndex")
+    if library == "ZelkFXBarControl":
+        rows += [Property(7, const("Long", "1" if arrives == "double" else "0")),
+                 Property(9 if arrives == "double" else 8, value), Property(11, value, cells),
+                 *_strings(12, picture, picture + " Grey", fx.BAR_UNITS.get(parameter, ""), description, sub),
+                 Property(22, const("Long", "0" if parameter in fx.PICTURE_ONLY else "1")),
+                 Property(27, copy), *_fx_backgrounds(29, brightness), Property(31, const("Long", "1"))]
+        if parameter in fx.SIGNED:
+            rows.append(Property(23, const("Long", "1")))
+        if parameter in fx.LOWER_PRECISION:
+            rows.append(Property(24, const("Long", str(fx.LOWER_PRECISION[parameter]))))
+    elif library in ("ZelkFXTimeControl", "ZelkFXFrequencyControl"):
+        if arrives == "reverb" and "Size" in dict.fromkeys(p for p in _FX_PARAMETERS[algorithm]):
+            from content import tables
+            shown = [Property(7, const("Long", "2")), Property(10, value, (
+                tables.REVERB_TIME[kind], "ParameterizedValueToStringValue", fx.PARAMETER.format(
+                    algorithm=algorithm, parameter="Size", attribute="AudioValue")))]
+        elif arrives in ("double", "reverb"):
+            shown = [Property(7, const("Long", "1")), Property(9, value)]
+        else:
+            shown = [Property(7, const("Long", "0")), Property(8, value)]
+        rows += shown + [Property(11, value, cells), *_strings(12, picture, picture + " Grey", description, sub),
+                         Property(20, copy), *_fx_backgrounds(22, brightness), Property(24, const("Long", "1"))]
+        if parameter == "Tempo":
+            rows += [Property(16, path(fx.TAP_LAMP)),
+                     *_strings(17, "TCX FX TAP Button OFF", "TCX FX TAP Button ON"),
+                     Property(19, on), Property(21, const("Long", "1"))]
+        else:
+            rows.append(Property(16, const("Long", "-1")))
+    elif library == "ZelkFXLevelControl":
+        rows += [Property(7, const("Long", "0")), Property(8, value), Property(10, value, cells),
+                 *_strings(11, picture, picture + " Grey", description, sub, ""),
+                 Property(17, copy), *_fx_backgrounds(18, brightness), Property(20, const("Long", "1"))]
+    elif library in ("ZelkFxDiffControl", "ZelkFxSizeControl"):
+        if arrives == "size":
+            size_table = fx.ROOM_SIZES[kind][0]
+            rows += [Property(7, const("Long", "1")), Property(9, value, (size_table, "ValueToMappedValueDouble")),
+                     Property(10, value, (size_table, "ValueToImageIndex"))]
+        else:
+            rows += [Property(7, const("Long", "0")), Property(8, value), Property(10, value, cells)]
+        rows += [*_strings(11, picture, picture + " Grey", description, sub), Property(15, copy),
+                 *_fx_backgrounds(16, brightness), Property(18, const("Long", "1"))]
+    elif library == "ZelkFXRatioControl":
+        rows += [Property(7, value), Property(8, value, cells), *_strings(9, picture, picture + " Grey", description),
+                 Property(12, value, (table, "ValueToStringValue")), Property(13, copy),
+                 *_fx_backgrounds(14, brightness), Property(16, const("Long", "1"))]
+    elif library == "ZelkFXTypeControl":
+        rows += [Property(7, value, (table, "ValueToStringValue")), *_strings(8, description, sub),
+                 Property(10, const("Long", "-1")), Property(11, copy),
+                 *_strings(12, "Input Text Label OFF", "Input Text Label ON"), Property(14, const("Long", "1")),
+                 *_fx_backgrounds(15, brightness), Property(17, const("Long", "1"))]
+    else:
+        raise SystemExit(f"no field of {library} for '{parameter}'")
+    key = (fx.KEY, (("Default", fx.TAP),)) if parameter == "Tempo" else None
+    knob = (fx.KNOB, (("Default", f"{algorithm} {parameter}"),))
+    elements = (knob, key) if key else (knob,)
+    return library, Control(f"FX {algorithm} {parameter}", (100, 86), by_id(rows), elements=elements)
+
+
+_FX_PARAMETERS = {name: parameters for name, _, parameters in fx_algorithms()}
+
+
+def fx_common_fields():
+    """(library, Control) of the fields every algorithm page shows: TYPE, MIX with IN, the logo."""
+    on = path(fx.ON_OFF)
+    type_field = Control("FX Type", (100, 86), by_id([
+        Property(3, const("String", "FX")), Property(4, const("String", fx_brightness(fx.TYPE_CELL))),
+        Property(5, const("Long", "1")), Property(6, on),
+        Property(7, path(fx.UNIT + "Attributes\\Algorithm"), ("Effects Abbreviation Overview", "KeyToStringValue")),
+        *_strings(8, "TYPE", ""), Property(10, path(fx.CONFIGURE)),
+        *_strings(12, "Input Text Label OFF", "Input Text Label ON"), Property(14, const("Long", "1")),
+        *_fx_backgrounds(15, fx_brightness(fx.TYPE_CELL)), Property(17, const("Long", "1")),
+        *_strings(18, "TCX Cross Button", "TCX Minus Button"), Property(20, const("Long", "1"))]))
+    mix = path(fx.UNIT + "Attributes\\Mix/Wet")
+    mix_field = Control("FX Mix", (100, 86), by_id([
+        Property(3, const("String", "FX")), Property(4, const("String", fx_brightness(fx.MIX_CELL))),
+        Property(5, const("Long", "0")), Property(6, on), Property(7, const("Long", "0")), Property(8, mix),
+        Property(11, mix, (fx.MIX_PICTURE_TABLE, "ValueToImageIndex")),
+        *_strings(12, "FX Mix Wet", "FX Mix Wet Grey", "%", "MIX", "WET"), Property(17, on),
+        *_strings(18, "TCX FX IN Button OFF", "TCX FX IN Button ON"), Property(27, path(fx.UNIT + "Attributes\\Copy")),
+        Property(28, const("Long", "1")), *_fx_backgrounds(29, fx_brightness(fx.MIX_CELL)),
+        Property(31, const("Long", "1"))]))
+    logo = Control("FX Logo", (100, 86), by_id([
+        Property(3, const("String", "FX")), Property(4, const("String", fx_brightness(fx.LOGO_CELL))),
+        Property(5, const("Long", "0")), Property(6, on), *_strings(7, "FX Reverix Logo", "FX Reverix Logo"),
+        Property(9, path(fx.UNIT + "Attributes\\Name")), *_fx_backgrounds(10, fx_brightness(fx.LOGO_CELL)),
+        Property(12, const("Long", "1"))]))
+    return (("ZelkFXTypeControl", type_field), ("ZelkFXBarControl", mix_field),
+            ("ZelkFXReverixLogoControl", logo))
+
+
+def fx_page_cells():
+    """{algorithm: ((cell, parameter), ...)} of the parameters' cells."""
+    return {name: tuple(zip(fx.CELLS, parameters)) for name, parameters in _FX_PARAMETERS.items()}
+
+
+def fx_algorithm_libraries():
+    """{library: Library} of the algorithm pages' fields: the common ones, then each algorithm's parameters."""
+    kinds = {name: kind for name, kind, _ in fx_algorithms()}
+    found = {}
+    for library, control in fx_common_fields():
+        found.setdefault(library, []).append(control)
+    for algorithm, cells in fx_page_cells().items():
+        if len(cells) < len(_FX_PARAMETERS[algorithm]):
+            raise SystemExit(f"'{algorithm}' has more parameters than its page has cells")
+        for cell, parameter in cells:
+            library, control = fx_parameter_field(algorithm, kinds[algorithm], parameter, cell)
+            found.setdefault(library, []).append(control)
+    return {library: Library(fx.IDS[library], tuple(controls)) for library, controls in found.items()}

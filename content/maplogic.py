@@ -203,11 +203,22 @@ def dynamic_rows(rows):
     return [(kind, name, link, None, None, None) for kind, name, link in rows]
 
 
+def effect_parameter_targets():
+    """The knobs under the effects unit's algorithm pages: "<algorithm> <parameter>" turns the parameter of the
+    algorithm's function through the table its engine slot converts with (content/tables.py)."""
+    from content import tables
+    found = tables.algorithms(descriptions.config("mixer", "functions.txt"), descriptions.config("mixer", "effects.txt"))
+    return [(f"{algorithm} {parameter}", algorithm, parameter, tables.slot_table(algorithm, kind, parameter))
+            for algorithm, kind, parameters in found for parameter in parameters if parameter != "Effect ID"]
+
+
 def definition_sets():
     """(type, {kind: [(name, link, function, parameter, attribute, table or value)]})"""
     sets = []
     for type_name, encoders, switches, faders, halos in (dynamic_content.STRIP_DEFINITIONS
                                                          + dynamic_content.EFFECT_DEFINITIONS):
+        if type_name == dynamic_content.EFFECTS_UNIT:
+            encoders = list(encoders) + effect_parameter_targets()
         kinds = {kind: [] for kind in ("Fader", "Button", "Knob", "Led", "LedRing", "Touch", "Motor", "FaderHalo")}
         for name, function, parameter, table in encoders:
             link = "ValidKnob" if parameter.startswith("*") and function == "Assign" else "Knob"

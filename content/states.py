@@ -310,7 +310,7 @@ def rovudivado_machine():
               select_effect + [Transition("EXIT", "Menu")] + to_tabs() + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
         State("Menu - FX - Selected", "Menu - FX - Reverix",
-              control_screen("FX Selected", "Effect") + [SelectEffect("SelectedVirtualEffect", "SelectedItem")],
+              [SelectEffect("SelectedVirtualEffect", "SelectedItem")] + control_screen("FX Selected", "Effect"),
               select_effect + [Transition(content.FX_TYPE_KEY.upper(), FX_TYPE_STATE),
                                Transition("MENU FX", "Menu - FX - Reverix"),
                                Transition("EXIT", "Menu - FX - Reverix")] + to_tabs() + leave,

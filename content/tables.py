@@ -569,6 +569,59 @@ def deq_field_tables():
     ]
 
 
+# The effects unit's algorithm pages (plugins/guicontrols/config/fx_controls.py): each picture of a parameter has
+# FX_PICTURE_CELLS cells (controls/library/config/image_lists.py), cell 0 the least, the last the most.
+FX_PICTURE_CELLS = 25
+
+
+def fx_field_tables():
+    """The tables the algorithm pages' fields take their picture cells, room sizes and texts from."""
+    fx = descriptions.table_module("guicontrols", "fx_controls")
+    cells = FX_PICTURE_CELLS
+    last = cells - 1
+
+    def linear(name, low, high, what):
+        values = sorted({round(low + i * (high - low) / last) for i in range(cells)})
+        return Table(name, [f"{what} as the cell of its picture: {cells} cells from {low} (cell 0) to {high} (cell "
+                            f"{last}), the nearest entry's image index."],
+                     longs=values, images=spread(len(values), cells))
+
+    def logarithmic_cells(name, low, high, what):
+        values = logarithmic(low, high, cells)
+        return Table(name, [f"{what} as the cell of its picture: {cells} cells on a logarithmic scale from {low} "
+                            f"(cell 0) to {high} (cell {last}), the nearest entry's image index."],
+                     doubles=values, images={i: i for i in range(cells)})
+
+    boosts = [round(0.5 + i / 10, 1) for i in range(16)]
+    stages = list(range(2, 13, 2))
+    t = [linear(fx.PERCENT, 0, 100, "An effect's amount in percent (size, shape, spread, diffusion, depth, feedback, "
+                                    "levels, the mix)"),
+         linear(fx.TIME_200, 0, 200, "A pre-delay, early-reflection or modulation delay time in ms"),
+         *(linear(fx.DELAY_TABLES[longest], 0, longest, f"A delay time or tempo in ms of an algorithm holding up to "
+                                                       f"{longest} ms") for longest in sorted(set(TEMPO.values()))),
+         logarithmic_cells(fx.FREQUENCY, 20, 20000, "An effect's filter or bass frequency in Hz"),
+         logarithmic_cells(fx.RATE, 0.05, 10, "A modulation rate in Hz"),
+         logarithmic_cells(fx.REVERB_TIME, 20, 1000, "A reverb time per metre of room size in ms/m"),
+         linear(fx.PITCH, -12, 12, "A pitch shift in semitones"),
+         linear(fx.FINE, -50, 50, "A fine pitch in cents"),
+         Table(fx.STAGES, [f"The phaser's stages (2 to 12) as the cell of its picture, the ends on cells 0 and {last}."],
+               longs=stages, images=spread(len(stages), cells)),
+         Table(fx.SPEED, [f"The rotary speaker's speed (0 slow, 1 fast) as the cell of its picture: 0 and {last}."],
+               longs=[0, 1], images={0: 0, 1: last}),
+         Table(fx.BASS_BOOST, ["The bass reverb time as a multiple of the mid reverb time (the mixer's steps of 0.1 "
+                               "from 0.5 to 2.0) as the ratio",
+                               f"field's text (\"1.5x\") and the cell of its picture, the ends on cells 0 and {last}."],
+               doubles=[float(b) for b in boosts], texts={i: f"{b:.1f}x" for i, b in enumerate(boosts)},
+               images=spread(len(boosts), cells))]
+    for name, low, high in sorted(set(fx.ROOM_SIZES.values())):
+        t.append(Table(name, [f"A room size in percent (0 to 100) as the size field shows it, in metres from {low} to "
+                              f"{high} (the mapped value), and the cell",
+                              f"of its picture, 0 % in cell 0, 100 % in cell {last}."],
+                       longs=list(range(101)), mapped={p: round(low + (high - low) * p / 100, 1) for p in range(101)},
+                       images=spread(101, cells)))
+    return t
+
+
 # The graphic equaliser's band gain as the boost value shows it: +-12 dB in 0.5 dB steps.
 GEQ_BOOST_RANGE_DB = 12
 GEQ_BOOST_STEP_DB = 0.5
@@ -688,7 +741,7 @@ def gui_tables(found=None):
         Table("InvPanBusses", ["Send pan as the cells the bar of a stereo pair's right (even) bus loses: \"PanBusses\"",
                                "mirrored, none from the centre to hard right, the whole bar at hard left."],
               longs=pans, images={i: bus_pan_cells(-pan) for i, pan in enumerate(pans)}),
-    ] + overview_tables() + bus_send_tables() + parameter_field_tables() + deq_field_tables() + setting_field_tables() + ring_tables() + effect_abbreviation_tables(
+    ] + overview_tables() + bus_send_tables() + parameter_field_tables() + deq_field_tables() + fx_field_tables() + setting_field_tables() + ring_tables() + effect_abbreviation_tables(
         found)
 
 

@@ -22,7 +22,9 @@ touch cell of the bay type's surface presses (system/PhysicalDesk and
 system/VirtualDesk: a per-bay control's the bay's "TACTRONIX TOUCH s cRR"
 under strip s's cell "TACTRONIX TOUCH cRR", or Ke1's "RIGHT TACTRONIX TOUCH
 cRR"; a per-strip control's the strip's "TACTRONIX TOUCH cRR"), and every
-button a key of the virtual bay (per-bay) or of a virtual strip.
+button a key of the virtual bay (per-bay) or of a virtual strip; every value
+a conditional control gives a condition on an effects unit's "Algorithm" is
+an algorithm of the unit (the mixer's effects.txt).
 """
 
 import pathlib
@@ -197,6 +199,32 @@ def check_touch_fields(screen, name, buttons, faults):
                                           "the bay's surface presses")
 
 
+# A condition on the algorithm of an effects unit: its values are the unit's algorithms.
+ALGORITHM_CONDITION = re.compile(r"^Mixer\\Effects\\[^\\]+\\Attributes\\Algorithm$")
+
+
+def algorithms():
+    """The algorithms of the effects unit (the mixer's effects.txt)."""
+    from content import descriptions, tables as generator
+    return {name for name, _, _ in generator.algorithms(descriptions.config("mixer", "functions.txt"),
+                                                         descriptions.config("mixer", "effects.txt"))}
+
+
+def check_algorithm_values(group, where, faults):
+    """Every value a group's controls give a condition on a unit's algorithm is an algorithm of the unit."""
+    paths = [element.text or "" for element in group.findall("ConditionAttributes/ConditionAttribute")]
+    at = [i for i, text in enumerate(paths) if ALGORITHM_CONDITION.match(text)]
+    if not at:
+        return
+    known = algorithms()
+    for control in group.findall("ConditionalControl"):
+        values = [element.text or "" for element in control.findall("ConditionValues/ConditionValue")]
+        for i in at:
+            if i < len(values) and values[i] not in known:
+                faults.append(f"{where}: {control.findtext('Name')!r} is shown for the algorithm {values[i]!r}, "
+                              "which the effects unit lacks")
+
+
 def check_screens(path, root, bay_types, models, faults, buttons):
     for screen in root.findall("Screen"):
         name = screen.findtext("Name")
@@ -216,6 +244,7 @@ def check_screens(path, root, bay_types, models, faults, buttons):
             for group in screen.findall(f"{place}/ConditionalControlGroup"):
                 for control in group.findall("ConditionalControl"):
                     check_control(control, where, per_bay, faults)
+                check_algorithm_values(group, where, faults)
         for attribute in screen.findall("Attributes/Attribute"):
             check_attribute(attribute, where, faults)
 

@@ -22,7 +22,14 @@
   of a virtual-desk strip template (system/VirtualDesk: the channels' and the
   effects' strips the controls stand for) that carries the "Destination" the
   binding writes;
-- no model sees an element whose "ProductName" list does not name it.
+- no model sees an element whose "ProductName" list does not name it;
+- every path of an effects field into a function of the selected effects unit
+  ("Mixer\\Effects\\%effect%\\Functions\\<algorithm>\\Parameters\\<parameter>")
+  names an algorithm of the unit and a parameter of that algorithm's function
+  (the mixer's effects.txt and functions.txt, the same on every model);
+- every value-to-image-index conversion of an effects field maps into the
+  cells of the picture list the field draws it from (the controls library's
+  image lists).
 """
 
 import os
@@ -179,6 +186,59 @@ def check_destinations(where, control, destinations, faults):
                     break
 
 
+EFFECT_FUNCTION = re.compile(r"^Mixer\\Effects\\%effect%\\Functions\\([^\\]+)\\Parameters\\([^\\]+)\\")
+# The effects fields' pictures: the id of the cell and the id of the picture list when active, by library.
+FX_PICTURES = {"ZelkFXBarControl": (11, 12), "ZelkFXTimeControl": (11, 12), "ZelkFXFrequencyControl": (11, 12),
+               "ZelkFXLevelControl": (10, 11), "ZelkFxDiffControl": (10, 11), "ZelkFxSizeControl": (10, 11),
+               "ZelkFXPanControl": (10, 11), "ZelkFXRatioControl": (8, 9)}
+
+
+def effect_functions():
+    """{algorithm: {parameter}} of the effects unit."""
+    from content import descriptions
+    from content import tables as generator
+    found = generator.algorithms(descriptions.config("mixer", "functions.txt"),
+                                 descriptions.config("mixer", "effects.txt"))
+    return {name: set(parameters) for name, _, parameters in found}
+
+
+def image_cells(system):
+    """{table name: highest image index} of the value tables of system/tables."""
+    found = {}
+    folder = os.path.join(system, "tables")
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".xml"):
+            for table in ET.parse(os.path.join(folder, name)).getroot().iter("Table"):
+                indexes = [int(e.text) for e in table.iter("ImageIndex") if (e.text or "").strip()]
+                found.setdefault(table.get("Name"), max(indexes) if indexes else None)
+    return found
+
+
+def check_effect_fields(where, library, control, functions, cells, lists, faults):
+    """The paths into the selected unit's functions, and the picture conversion against the list's cells."""
+    if library not in FX_PICTURES and library not in ("ZelkFXTypeControl", "ZelkFXReverixLogoControl"):
+        return
+    for attribute in control.iter("Attribute"):
+        found = EFFECT_FUNCTION.match(attribute.text or "")
+        if found and found.group(2) not in functions.get(found.group(1), ()):
+            faults.append(f"{where}: '{attribute.text}' names no parameter of an algorithm of the effects unit")
+    if library not in FX_PICTURES:
+        return
+    cell_id, list_id = FX_PICTURES[library]
+    props = {prop.findtext("Id"): prop for prop in control.iter("Property")}
+    cell, picture = props.get(str(cell_id)), props.get(str(list_id))
+    if cell is None or cell.findtext("Conversion/Type") != "ValueToImageIndex" or picture is None:
+        return
+    table, shown = cell.findtext("Conversion/Table"), picture.findtext("Constant/Value")
+    if shown not in lists:
+        faults.append(f"{where}: the picture list '{shown}' is no image list of the controls library")
+    elif table in cells and cells[table] is not None and cells[table] >= lists[shown]:
+        faults.append(f"{where}: '{table}' gives the cell {cells[table]}, beyond the {lists[shown]} cells of "
+                      f"'{shown}'")
+    elif table in cells and cells[table] is None:
+        faults.append(f"{where}: '{table}' gives no image index")
+
+
 def check_control(library, control, known_tables, destinations, faults, controls, positions):
     name = control.findtext("Name")
     where = f"{library}.xml: '{name}'"
@@ -231,6 +291,9 @@ def check(folder, system):
         if stem and "_" in stem and stem.rsplit("_", 1)[1] in tables.content.MODELS:
             faults.append(f"{name} is a model variant, which the control-type plug-in would read twice")
     known_tables = table_names(system)
+    functions, cells = effect_functions(), image_cells(system)
+    lists = {row.name: row.count for row in
+             __import__("content").descriptions.control_table_module("library", "image_lists").IMAGE_LISTS}
     destinations = map_logic_destinations(system)
     controls = strip_controls(system)
     positions = element_positions()
@@ -240,6 +303,8 @@ def check(folder, system):
             root = ET.parse(path).getroot()
             for control in root.findall("Control"):
                 check_control(name[:-4], control, known_tables, destinations, faults, controls, positions)
+                check_effect_fields(f"{name}: '{control.findtext('Name')}'", name[:-4], control, functions,
+                                    cells, lists, faults)
             faults += foreign_elements(root, tables.content.MODELS, f"{name}: ")
     return faults
 

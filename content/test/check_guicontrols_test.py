@@ -65,6 +65,12 @@ FAULTS = [
      "number 1)"),
     ("a range destination that divides by 0", "ZelkBusSendControl.xml", "<Value>%n% Bus On/Off</Value>",
      "<Value>%n/0% Bus On/Off</Value>", "'%n/0% Bus On/Off' divides the range number by 0"),
+    ("an effects field's parameter its algorithm lacks", "ZelkFXTimeControl.xml",
+     "Small Hall\\Parameters\\Pre Delay\\Attributes\\Copy", "Small Hall\\Parameters\\Tempo\\Attributes\\Copy",
+     "'Mixer\\Effects\\%effect%\\Functions\\Small Hall\\Parameters\\Tempo\\Attributes\\Copy' names no parameter"),
+    ("an effects field's picture with fewer cells than its table", "ZelkFXTimeControl.xml",
+     "<Value>PAN Time</Value>", "<Value>TCX FX TAP Button ON</Value>",
+     "'FX Time 200 Cells' gives the cell 24, beyond the 1 cells of 'TCX FX TAP Button ON'"),
     ("a hand edit", "ZelkBlankControl.xml", "<Name>Empty</Name>", "<Name>Empty </Name>",
      "ZelkBlankControl.xml differs from what"),
 ]

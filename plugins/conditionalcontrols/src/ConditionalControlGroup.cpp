@@ -16,6 +16,14 @@ std::wstring stringOr(const zelk::Attributes& attributes, const char* name) {
 
 std::wstring typeOf(const zelk::GenericItem& strip) { return stringOr(strip.getAttributes(), "Type"); }
 
+// A path that reads the strip's channel or the strip itself; any other path of
+// a strip group is the bay's (the effects page's algorithm of the unit chosen
+// on a screen whose other groups follow the selected strip).
+bool namesTheStrip(const std::wstring& path) {
+  return path.find(L"%channel%") != std::wstring::npos || path.find(L"%strip%") != std::wstring::npos ||
+         path.find(L"%virtualstrip%") != std::wstring::npos;
+}
+
 // The group's alternatives, in the order of its collection.
 std::vector<const graphicalui::Control*> alternativesOf(const graphicalui::ConditionalControlGroup& group) {
   std::vector<const graphicalui::Control*> controls;
@@ -57,11 +65,13 @@ ConditionalControlGroup::ConditionalControlGroup(graphicalui::ConditionalControl
   conditionAttributes_.addEventSink(this);
   if (stripAttribute_ != nullptr) stripAttribute_->addEventSink(this);
   try {
+    followPlaceholders();
     resolveConditions();
     buildEntries();
   } catch (...) {
     conditionAttributes_.removeEventSink(this);
     if (stripAttribute_ != nullptr) stripAttribute_->removeEventSink(this);
+    unfollowPlaceholders();
     dropConditions();
     throw;
   }
@@ -70,7 +80,27 @@ ConditionalControlGroup::ConditionalControlGroup(graphicalui::ConditionalControl
 ConditionalControlGroup::~ConditionalControlGroup() {
   conditionAttributes_.removeEventSink(this);
   if (stripAttribute_ != nullptr) stripAttribute_->removeEventSink(this);
+  unfollowPlaceholders();
   dropConditions();
+}
+
+void ConditionalControlGroup::followPlaceholders() {
+  bool item = false;
+  bool effect = false;
+  for (const std::wstring& path : conditionAttributes_.getValueAsStringArray()) {
+    item = item || path.find(L"%selecteditem%") != std::wstring::npos;
+    effect = effect || path.find(L"%effect%") != std::wstring::npos;
+  }
+  if (item && bay_.selectedItem != nullptr) placeholderSources_.push_back(bay_.selectedItem);
+  if (effect && bay_.selectedVirtualEffect != nullptr) placeholderSources_.push_back(bay_.selectedVirtualEffect);
+  for (zelk::Attribute* source : placeholderSources_)
+    source->addEventSink(this);
+}
+
+void ConditionalControlGroup::unfollowPlaceholders() {
+  for (zelk::Attribute* source : placeholderSources_)
+    source->removeEventSink(this);
+  placeholderSources_.clear();
 }
 
 zelk::GenericItem* ConditionalControlGroup::followedStrip() const {
@@ -82,20 +112,22 @@ zelk::GenericItem* ConditionalControlGroup::followedStrip() const {
 // strip or a strip of a type the screen does not take.
 void ConditionalControlGroup::resolveConditions() {
   const zelk::StringArray& paths = conditionAttributes_.getValueAsStringArray();
+  const bool namesStrip = stripGroup_ && std::any_of(paths.begin(), paths.end(), namesTheStrip);
   std::string channel;
   if (stripGroup_) {
     const zelk::GenericItem* strip = followedStrip();
-    if (strip == nullptr) return;
-    if (const zelk::Attribute* valid = screen_.getAttributes().lookup("ValidStripTypes")) {
+    if (strip == nullptr && namesStrip) return;
+    if (const zelk::Attribute* valid = screen_.getAttributes().lookup("ValidStripTypes");
+        valid != nullptr && strip != nullptr) {
       const zelk::StringArray& types = valid->getValueAsStringArray();
       if (!types.empty() && std::find(types.begin(), types.end(), typeOf(*strip)) == types.end()) return;
     }
-    channel = strip->getName();
+    if (strip != nullptr) channel = strip->getName();
   }
   for (const std::wstring& wide : paths) {
     const std::string path = plat::narrowLow8(wide);
-    zelk::Attribute* found =
-        stripGroup_ ? resolver_.forStrip(path, bay_, channel, stripIndex_) : resolver_.forBay(path, bay_);
+    zelk::Attribute* found = stripGroup_ && namesTheStrip(wide) ? resolver_.forStrip(path, bay_, channel, stripIndex_)
+                                                                : resolver_.forBay(path, bay_);
     if (found == nullptr) {
       conditions_.clear();
       return;
@@ -165,7 +197,13 @@ void ConditionalControlGroup::evaluate() {
 
 void ConditionalControlGroup::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
   zelk::runGuarded(L"ConditionalControls", L"a conditional control group was not brought up to date", [&] {
-    if (&attribute == stripAttribute_ || &attribute == &conditionAttributes_) {
+    const bool placeholder =
+        std::find(placeholderSources_.begin(), placeholderSources_.end(), &attribute) != placeholderSources_.end();
+    if (&attribute == &conditionAttributes_) {
+      unfollowPlaceholders();
+      followPlaceholders();
+    }
+    if (placeholder || &attribute == stripAttribute_ || &attribute == &conditionAttributes_) {
       dropConditions();
       entries_.clear();
       resolveConditions();

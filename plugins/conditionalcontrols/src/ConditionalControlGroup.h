@@ -10,7 +10,12 @@
 // with the attribute's type ("*" matches any non-empty text). Whenever a
 // condition attribute changes, the matching controls are placed on the
 // screen and the others taken off; a change of the followed strip or of
-// "ConditionAttributes" resolves the paths and builds the entries again. A
+// "ConditionAttributes", or of the bay's "SelectedItem" or
+// "SelectedVirtualEffect" where a path holds "%selecteditem%" or "%effect%"
+// (a path of a strip group that names neither the strip's channel nor the
+// strip resolves as the bay's, with or without a followed strip)
+// (the effects page's algorithm of the unit chosen), resolves the paths and
+// builds the entries again. A
 // path that resolves to nothing leaves the group without conditions: it then
 // places and removes nothing. Going, the group leaves the placed controls as
 // they are. Main thread only.
@@ -50,6 +55,9 @@ class ConditionalControlGroup final : public zelk::AttributeEventSink {
 
   zelk::GenericItem* followedStrip() const;
   void resolveConditions();
+  // Listens to the bay state attributes the paths' placeholders read.
+  void followPlaceholders();
+  void unfollowPlaceholders();
   void dropConditions();
   void buildEntries();
   bool matches(const Entry& entry) const;
@@ -62,6 +70,7 @@ class ConditionalControlGroup final : public zelk::AttributeEventSink {
   std::string stripIndex_;
   bool stripGroup_ = false;
   zelk::Attribute* stripAttribute_ = nullptr;
+  std::vector<zelk::Attribute*> placeholderSources_;
   const BayValues& bay_;
   PathResolver& resolver_;
   std::vector<Entry> entries_;

@@ -91,6 +91,31 @@ TEST_F(Group, ABayGroupsPathsItsValuesAndItsRebuild) {
   EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"No Item"}));
 }
 
+// A path through the bay's selected item (the effects page's algorithm of
+// the unit chosen) follows the selection: none at the start leaves the group
+// without conditions, each new item resolves the path again.
+TEST_F(Group, APathOfTheSelectedItemFollowsTheSelection) {
+  auto& slot = addGroup(*busScreen, {L"Mixer\\Channels\\%selecteditem%\\Attributes\\Visible"},
+                        {{"Shown", {L"1"}}, {"Hidden", {L"0"}}});
+  conditionalcontrols::ConditionalControlGroup& group = follow(slot, *busScreen);
+  EXPECT_TRUE(group.conditions().empty());
+  EXPECT_TRUE(placed(*busScreen).empty());
+  bayState("SelectedItem").setValue(std::wstring(L"2 Bus"));  // visible
+  ASSERT_EQ(group.conditions().size(), 1u);
+  EXPECT_EQ(group.conditions()[0], &visible("2 Bus"));
+  EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"Shown"}));
+  bayState("SelectedItem").setValue(std::wstring(L"1 Bus"));  // not visible
+  EXPECT_EQ(group.conditions()[0], &visible("1 Bus"));
+  EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"Hidden"}));
+  visible("2 Bus").setValue(std::int32_t{0});
+  visible("1 Bus").setValue(std::int32_t{1});
+  EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"Shown"})) << "only the selected item's attribute counts";
+  // Paths without the placeholder no longer follow the selection.
+  slot.getAttributes().find("ConditionAttributes").setValue(zelk::StringArray{kVisiblePath});
+  bayState("SelectedItem").setValue(std::wstring(L"2 Bus"));
+  EXPECT_TRUE(group.conditions().empty());
+}
+
 TEST_F(Group, PlaceholdersOfBayAndStripPaths) {
   bayState("SelectedItem").setValue(std::wstring(L"2 Bus"));
   bayState("SelectedVirtualEffect").setValue(desk->effects().find("RVX 1").getReference());
@@ -140,6 +165,17 @@ TEST_F(Group, AGroupOfTheSelectedStrip) {
   EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"Shown"}));
   bayState("SelectedVirtualStrip").setValue(desk->strips().find("1 Bus").getReference());
   EXPECT_TRUE(placed(*busScreen).empty());
+
+  // A path of a group of the selected strip that names nothing of the strip
+  // is the bay's, followed with no strip selected as with one.
+  bayState("SelectedVirtualStrip").setValue(zelk::ItemReference());
+  auto& bayPath = addGroup(*busScreen, {L"VirtualDesk\\Bays\\%bayname%\\Attributes\\SelectedItem"},
+                           {{"Item", {L"*"}, L""}, {"No Item", {L""}, L""}});
+  conditionalcontrols::ConditionalControlGroup& ofTheBay = follow(bayPath, *busScreen);
+  ASSERT_EQ(ofTheBay.conditions().size(), 1u);
+  EXPECT_EQ(ofTheBay.conditions()[0], &bayState("SelectedItem"));
+  bayState("SelectedItem").setValue(std::wstring(L"2 Bus"));
+  EXPECT_EQ(placed(*busScreen), (std::vector<std::string>{"Item"}));
 
   // A group naming a strip the bay does not have cannot be built.
   auto& wrong = addGroup(*busScreen, {kVisiblePath}, {{"Shown", {L"1"}, L"9"}});

@@ -6,8 +6,10 @@ in the top row, bands 3 and 4 in the bottom row, four cells a band in the
 order FREQ, BwOct (or Q), THRS, COMP/EXP. The second cell shows the width in
 octaves while the console's "EQ Unit Selection" is 1, the Q while it is 0.
 The fields show the channel form of the definitions
-(plugins/guicontrols/config/deq_controls.py); the screen is channel-based
-without a strip type (the fields follow the bay's selected strip).
+(plugins/guicontrols/config/deq_controls.py); the fields follow the bay's
+selected strip. The screen has no type: its effects pages
+(fx_screens.py) show whether a strip is selected or not, which a
+channel-based screen's controls would not.
 
 Chosen here, where no description gives a place: the whole arrangement. The
 fader bays' encoder rows carry no band fields, and Ke1's control bay (whose

@@ -29,3 +29,15 @@ RACK_KEYS = tuple((f"Select Effect {unit}", [f"TACTRONIX TOUCH {unit} {column}{r
 SCREENS = {
     "Menu - FX": Screen(per_bay=(Control(RACK, RACK, LEFT, TOP, WIDTH, HEIGHT, extra={"Buttons": RACK_KEYS}),)),
 }
+
+# The algorithm pages: "TactronixRovudivadoControls" shows, while the bay's touch mode is "FX Selected", the
+# fields of the algorithm of the unit the bay has selected (its "SelectedItem", "1" to "8"): one group whose
+# alternatives are the algorithms, each its page (plugins/guicontrols/config/fx_controls.py: TYPE, MIX and the
+# logo, then the parameters in their cells). The cells are those of the bay type's Tactronix row
+# (graphicalui_content.CELL): two rows of eight at the control bays of every model but Ke1, one row of sixteen
+# on Ke1's control bay, each cell over the knob and key of its element.
+PAGE_SCREEN = "TactronixRovudivadoControls"
+TOUCH_TOP_LEFT = "VirtualDesk\\Bays\\%bayname%\\Attributes\\TouchTopLeftMode"
+SHOWN_IN = "FX Selected"
+ALGORITHM = "Mixer\\Effects\\%selecteditem%\\Attributes\\Algorithm"
+PAGE_BAY_TYPES = {"": "Rovudivado", "Ke1": "RovudivadoKe1"}

@@ -85,6 +85,9 @@ STRIP_DEFINITIONS = [
     ("VCA", LEVEL, MUTE, LEVEL, HALOS),
 ]
 GEQ = "Graphic EQ +15/-15"
+# The effects unit's type: content/maplogic.py adds a knob target "<algorithm> <parameter>" for every parameter of
+# every algorithm of the unit (the fields of its algorithm pages turn them).
+EFFECTS_UNIT = "Reverix"
 EFFECT_DEFINITIONS = [
     ("Reverix", [], [
         ("Tap", "Tap Tempo", "Tap", "AudioValue", "ButtonDirect", "Led"),

@@ -230,4 +230,46 @@ TEST_F(StatesRoad, ATouchOnTheRacksColumnSelectsItsUnit) {
   type("release 4 1/TACTRONIX TOUCH 105");
 }
 
+// The selected unit's algorithm page on the control bay's Tactronix row: on
+// "Select Effect 3" the row shows the fields of unit 3's hall (TYPE, MIX,
+// the logo and PRE in cell 3), and the unit's algorithm turning to "Pong
+// Delay" swaps the row to the delay page.
+TEST_F(StatesRoad, TheTactronixRowShowsTheSelectedUnitsAlgorithmPage) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::string bay = "VirtualDesk\\Bays\\Rovudivado 1\\";
+  // The graphical UI's bay of the control bay (its bays in the physical desk's order).
+  std::string gui;
+  for (int n = 1; n <= 16 && gui.empty(); ++n) {
+    const std::string candidate = "GraphicalUI\\Bays\\Bay " + std::to_string(n);
+    const zelk::Attribute* physical = host_->getAttribute(candidate + "\\Attributes\\physicaldesk::Bay");
+    const zelk::GenericItem* shown = physical != nullptr ? physical->getValueAsItemReference().getItem() : nullptr;
+    if (shown != nullptr && shown->getName() == "Rovudivado 1") gui = candidate;
+  }
+  ASSERT_FALSE(gui.empty());
+  const std::string row = gui + "\\Screens\\TactronixRovudivadoControls\\Controls\\";
+  auto placed = [&](const std::string& control) {
+    return host_->getAttribute(row + control + "\\Attributes\\ControlName") != nullptr;
+  };
+  const std::string unit = "Mixer\\Effects\\3\\";
+  at(unit + "Attributes\\Algorithm").setValue(std::wstring(L"Large Hall"));
+  EXPECT_FALSE(placed("FX Large Hall Cell 3")) << "the page shows before a unit is selected";
+  for (const char* key : {"Menu", "Menu FX", "Select Effect 3"}) {
+    zelk::Attribute& value = at(bay + "Buttons\\" + key + "\\Attributes\\Value");
+    value.setValue(std::int32_t{1});
+    value.setValue(std::int32_t{0});
+  }
+  ASSERT_EQ(at(bay + "Attributes\\TactronixStateMachine").getValueAsString(), L"Menu - FX - Selected");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return placed("FX Large Hall Cell 3"); }, 10s))
+      << "unit 3's hall page is not on the row";
+  for (const char* common : {"FX Large Hall Cell 1", "FX Large Hall Cell 2", "FX Large Hall Cell 9"})
+    EXPECT_TRUE(placed(common)) << common;
+  EXPECT_EQ(at(row + "FX Large Hall Cell 3\\Attributes\\ControlName").getValueAsString(), L"FX Large Hall Pre Delay");
+
+  at(unit + "Attributes\\Algorithm").setValue(std::wstring(L"Pong Delay"));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return placed("FX Pong Delay Cell 3"); }, 10s))
+      << "the row stays on the hall page";
+  EXPECT_FALSE(placed("FX Large Hall Cell 3"));
+  EXPECT_EQ(at(row + "FX Pong Delay Cell 3\\Attributes\\ControlName").getValueAsString(), L"FX Pong Delay Delay");
+}
+
 }  // namespace
