@@ -73,6 +73,10 @@ Indication = namedtuple("Indication", "attribute set_value reset_value", default
 Mode = namedtuple("Mode", "file name bay_types area screens conditions indications dont_update",
                   defaults=((), (), False))
 
+# The state tables' requests that type a name on the keyboard page.
+KEYBOARD_REQUESTS = ("Show SaveAs", "Show Rename Local", "Show Rename External", "ClipboardLibrary Rename",
+                     "ClipboardLibrary SaveAs", "ClipboardLibraryTypeEntry Rename")
+
 # The bay's touch modes the state tables write.
 TOUCH_TOP_LEFT = VB + "TouchTopLeftMode"
 TOUCH = VB + "TouchMode"
@@ -134,6 +138,11 @@ MODES = [
     Mode("MasterProcessing", "Master Menu", C, "TouchTopLeft", ["MasterProcessing"], [(TOUCH_TOP_LEFT, "Master")]),
     Mode("MuteVCASetup", "Mute VCA Setup", C, "TouchTopLeft", ["Mute VCA Setup"],
          [(VB + "FaderMuteStateMachine", "Mute Groups")]),
+    # The keyboard page over the whole touch screen while a name is typed: the
+    # show menu's and the clipboard library's names (their states write the
+    # request as the touch mode and the edited text's path).
+    *(Mode("Keyboard", f"Keyboard {request}", C, "TouchTopLeft", ["Keyboard"], [(TOUCH_TOP_LEFT, request)])
+      for request in KEYBOARD_REQUESTS),
     Mode("Patch", "Generic Patch Tie Lines", C, "TouchTopLeft", ["Patch"],
          [(TOUCH_TOP_LEFT, "Generic Patch"), (VB + "CurrentMenu", "Tie Lines")]),
     # The main menu's other pages below its tab row: the System menu's, GPIO (its list to come), sync, MIDI, ZAZO.
@@ -178,7 +187,7 @@ MODES = [
 # One file per function; a function whose pages nothing drives yet holds no mode.
 FILES = ["BusConfiguration", "BusSendFunction", "ButtonPanel", "ClipboardLibrary", "RovudivadoOverviewScreens",
          "CueList", "DefaultDazedazo", "DynamicEQFunction", "DynamicsFunction", "Empty", "EqFunction", "FX",
-         "FunctionKeySetup", "GEQ", "InfoPanel", "InputFunction", "LabelArea", "MIDIDevice", "MainMenu",
+         "FunctionKeySetup", "GEQ", "InfoPanel", "InputFunction", "Keyboard", "LabelArea", "MIDIDevice", "MainMenu",
          "MasterProcessing", "MatrixSources", "Meters", "Monitoring", "MuteVCASetup", "OffLineEditor",
          "PanFunction", "Patch", "PowerOff", "ScreenModes", "StripAssignment", "SystemAndCueListOverview",
          "TalkbackOscillator", "UserSetupButtonScreenModeSetup"]
