@@ -208,6 +208,28 @@ TEST_P(Screenshot, ClicksThroughTheSystemMenuAndPowerOffEndTheProgramWithTwo) {
   }
 }
 
+// The keyboard page through the emulation's clicks: opened on channel 1's
+// label (as the clipboard library's rename opens it, with the label's path),
+// clicks on "h", "i" and the right arrow type "hi" into the mixer's label
+// through the touch cells under the keys, and the page shows it.
+TEST_P(Screenshot, ClicksOnTheKeyboardTypeIntoTheChannelLabel) {
+  if (GetParam().word == "ke1") GTEST_SKIP() << "Ke1's bays place the keyboard page without touch keys";
+  const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control;
+  const std::string label = "Mixer\\Channels\\1\\Functions\\Labels\\Parameters\\User\\Attributes\\Text";
+  int code = 0;
+  const std::string output =
+      run("keyboard",
+          {"--show", "Keyboard", "--set", bay + "\\Attributes\\ConfirmationRequest=ClipboardLibrary Rename", "--set",
+           bay + "\\Attributes\\KeyboardInputLongLabel=" + label, "--click", "375,175", "--click", "450,125", "--click",
+           "775,275", "--follow", label},
+          code);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find(label + " = hi\n"), std::string::npos) << output;
+  const auto page = picture("keyboard", "Keyboard", GetParam().control);
+  ASSERT_TRUE(page) << output;
+  EXPECT_GE(page->width(), 800);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, Screenshot,
                          testing::Values(Model{"di6",
                                                "Rovudivado 1",
