@@ -231,7 +231,7 @@ def to_power_off():
 
 def menu_page_states(leave):
     """The System menu's pages and the GPIO, sync, MIDI and ZAZO pages: each shows the tab row, EXIT goes back
-    to the main menu."""
+    to the main menu; the GPIO page's unit keys choose the I/O unit it shows."""
     categories = [Transition(key.upper(), page) for key, page in content.SYSTEM_CATEGORY_KEYS]
     network = [Transition(key.upper(), page) for key, page in content.NETWORK_PAGE_KEYS]
     network_pages = {page for _, page in content.NETWORK_PAGE_KEYS}
@@ -243,11 +243,14 @@ def menu_page_states(leave):
             boxes if page == content.STAGEBOX_PAGE else [])
         states.append(State(page, "Menu", control_screen(mode) + [Set("CurrentMenu", "SYSTEM")],
                             keys + to_tabs() + [Transition("EXIT", "Menu")] + leave))
+    units = [Transition(key.upper(), "%", [Set("CurrentMenuGPIOScreen", unit)])
+             for key, unit in content.GPIO_SCREEN_KEYS]
     for _, state, mode in content.MENU_TABS:
         if state.startswith("Menu - ") and not any(state == made.name for made in states) and \
                 state not in ("Menu - Show", "Menu - FX - Reverix"):
+            keys = units if state == "Menu - GPIO" else []
             states.append(State(state, "Menu", control_screen(mode) + tab_entry(state),
-                                to_tabs() + [Transition("EXIT", "Menu")] + leave))
+                                keys + to_tabs() + [Transition("EXIT", "Menu")] + leave))
     return states
 
 
@@ -336,7 +339,7 @@ def rovudivado_machine():
     keys += [f"Show GEQ Screen {screen}" for screen in content.GEQ_SCREENS]
     keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
     keys += tab_keys() + [key for key, _ in content.SYSTEM_CATEGORY_KEYS + content.NETWORK_PAGE_KEYS]
-    keys += [key for key, _ in content.STAGEBOX_KEYS] + [content.POWER_KEY]
+    keys += [key for key, _ in content.STAGEBOX_KEYS + content.GPIO_SCREEN_KEYS] + [content.POWER_KEY]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events() +
                    show_events() + cuelist_events(), conditions=content.BAY_CONDITIONS)

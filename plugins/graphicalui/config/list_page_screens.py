@@ -51,13 +51,15 @@ CLIPBOARD_KEYS = (
 )
 
 # The GPIO page shows the local I/O's or the stage box's contacts, as the bay's "CurrentMenuGPIOScreen" says:
-# (its value, the definition, the page's keys: the ports' scroll arrows of the unit).
+# (its value, the definition, the page's keys: the ports' scroll arrows of the unit, the unit keys).
 GPIO_SCREEN = "VirtualDesk\\Bays\\%bayname%\\Attributes\\CurrentMenuGPIOScreen"
 GPIO_PAGES = tuple((value, definition, (
     (f"GPI {word} Up", (626, 36, 674, 68)),  # the inputs' bar (626, 36)-(674, 134)
     (f"GPI {word} Down", (626, 102, 674, 134)),
     (f"GPO {word} Up", (626, 139, 674, 172)),  # the outputs' bar (626, 139)-(674, 239)
-    (f"GPO {word} Down", (626, 206, 674, 239))))
+    (f"GPO {word} Down", (626, 206, 674, 239)),
+    ("GPIO Screen Local", (701, 71, 798, 118)),  # the category keys LOCAL I/O and STAGE BOX
+    ("GPIO Screen Stagebox", (701, 121, 798, 168))))
     for value, definition, word in (("Local I/O", "GPIOScreen Local", "Local I/O"),
                                     ("Stagebox", "GPIOScreen Stagebox", "Stagebox")))
 

@@ -93,7 +93,7 @@ MENU_PAGES = (("System Desk", "System Desk", ["Menu - System - Desk"]),
               ("System Wireless Mic", "System Wireless Mic", ["Menu - System - Wireless Mic"]),
               ("System Quillbox", "System Quillbox", ["Menu - System - Quillbox"]),
               ("System Mirroring", "System Mirroring", ["Menu - System - Mirroring"]),
-              ("GPIO", "GPIO", []), ("Sync", "Sync", ["Sync"]), ("MIDI", "MIDI", ["Menu - Midi"]),
+              ("GPIO", "GPIO", ["Menu - GPIO"]), ("Sync", "Sync", ["Sync"]), ("MIDI", "MIDI", ["Menu - Midi"]),
               ("ZAZO", "ZAZO", ["Menu - ZAZO"]))
 
 MODES = [

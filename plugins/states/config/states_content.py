@@ -159,6 +159,8 @@ NETWORK_PAGE_KEYS = (("Network Page Address", "Menu - System - Network Address")
                      ("Network Page Quillbox", "Menu - System - Quillbox"),
                      ("Network Page Mirroring", "Menu - System - Mirroring"))
 # The stage-box page's keys R01 to R06: each chooses its box as the bay's "SelectedItem".
+# The GPIO page's unit keys: (key, the bay's "CurrentMenuGPIOScreen" it writes).
+GPIO_SCREEN_KEYS = (("GPIO Screen Local", "Local I/O"), ("GPIO Screen Stagebox", "Stagebox"))
 STAGEBOX_KEYS = tuple((f"Select Stagebox {n}", str(n)) for n in range(1, 7))
 STAGEBOX_PAGE = "Menu - System - Stagebox"
 # The power-off page: the control bay's power key (the emulation presses it too) opens it; "Confirmation OK"
