@@ -16,69 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw/context.h"
-#include "platform/draw/surface.h"
-#include "platform/draw/text_recording.h"
-#include "zelk/ImageList.h"
-#include "zelkbench/BuiltControl.h"
+#include "zelkbench/PaintedScreen.h"
 #include "zelkbench/Ratios.h"
 
 namespace {
 
-namespace draw = plat::draw;
-namespace text = plat::draw::text;
-
-// A control fed its case, with the texts one paint draws, and the floor of
-// its paint: a number of blits of one of its pictures and those texts on one
-// line each.
-class Screen {
- public:
-  Screen(const std::string& library, const std::wstring& caseName, const std::wstring& blitList, int blits)
-      : built_(library, caseName, L"Ke7k"),
-        control_(built_.made()),
-        size_(built_.fedCase().size),
-        surface_(size_.cx, size_.cy),
-        dc_(surface_),
-        blit_(zelkbench::controlsLibrary(L"Ke7k").GetImageList(blitList)),
-        blits_(blits) {
-    draw::TextRecording recording;
-    paint();
-    texts_ = recording.texts();
-  }
-  void paint() { control_->Paint(dc_, size_.cx, size_.cy, false); }
-  void floor() {
-    draw::MemoryDC memory(dc_, {0, 0, size_.cx, size_.cy});
-    draw::DrawContext& dc = memory.dc();
-    for (int k = 0; k < blits_; ++k)
-      if (blit_ != nullptr) blit_->DrawAlpha(dc, 0, {50 * (k % 16), 50 * (k / 16 % 6)});
-    dc.setBackgroundMode(draw::BackgroundMode::Transparent);
-    for (const draw::DrawnText& each : texts_) {
-      dc.selectFont(each.font);
-      dc.setTextColour(each.colour);
-      draw::Rect box = each.rect;
-      dc.drawText(each.text, box, text::SingleLine | text::Center | text::VCenter | text::NoPrefix);
-    }
-  }
-  std::size_t texts() const { return texts_.size(); }
-
- private:
-  zelkbench::BuiltControl built_;
-  zelkbench::ControlPtr control_;
-  draw::Size size_;
-  draw::Surface surface_;
-  draw::DrawContext dc_;
-  zelk::ImageList* blit_;
-  int blits_;
-  std::vector<draw::DrawnText> texts_;
-};
+using Screen = zelkbench::PaintedScreen;
 
 Screen& patch() {
-  static Screen screen("ZelkPatchScreenControl", L"input, key 11 selected, MADI", L"SCREEN PATCHING Blue Button OFF",
-                       75);
+  static Screen screen("ZelkPatchScreenControl", L"input, key 11 selected, MADI", L"Ke7k",
+                       L"SCREEN PATCHING Blue Button OFF", 75);
   return screen;
 }
 Screen& insert() {
-  static Screen screen("ZelkInsertScreenControl", L"external, pair 3//4 selected, MADI",
+  static Screen screen("ZelkInsertScreenControl", L"external, pair 3//4 selected, MADI", L"Ke7k",
                        L"SCREEN INSERT PAGE Button OFF", 16);
   return screen;
 }
@@ -110,7 +61,7 @@ void InsertFloor(benchmark::State& state) {
 BENCHMARK(InsertFloor)->Unit(benchmark::kMicrosecond);
 
 void DeqOverview(benchmark::State& state) {
-  static Screen overview("ZelkPelmar901OverviewControl", L"strip, meters", L"Pelmar Touchfield Meter", 0);
+  static Screen overview("ZelkPelmar901OverviewControl", L"strip, meters", L"Ke7k", L"Pelmar Touchfield Meter", 0);
   for (auto _ : state)
     overview.paint();
 }

@@ -18,60 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw/context.h"
-#include "platform/draw/surface.h"
-#include "platform/draw/text_recording.h"
-#include "zelk/ImageList.h"
-#include "zelkbench/BuiltControl.h"
+#include "zelkbench/PaintedScreen.h"
 #include "zelkbench/Ratios.h"
 
 namespace {
 
-namespace draw = plat::draw;
-namespace text = plat::draw::text;
-
-class Screen {
- public:
-  Screen(const std::string& library, const std::wstring& caseName, const std::wstring& model,
-         const std::wstring& blitList, int blits)
-      : built_(library, caseName, model),
-        control_(built_.made()),
-        size_(built_.fedCase().size),
-        surface_(size_.cx, size_.cy),
-        dc_(surface_),
-        blit_(zelkbench::controlsLibrary(model).GetImageList(blitList)),
-        blits_(blits) {
-    draw::TextRecording recording;
-    paint();
-    texts_ = recording.texts();
-  }
-  void paint() { control_->Paint(dc_, size_.cx, size_.cy, false); }
-  zelk::Control& control() { return *control_; }
-  void floor() {
-    draw::MemoryDC memory(dc_, {0, 0, size_.cx, size_.cy});
-    draw::DrawContext& dc = memory.dc();
-    for (int k = 0; k < blits_; ++k)
-      if (blit_ != nullptr) blit_->DrawAlpha(dc, 0, {50 * (k % 16), 50 * (k / 16 % 6)});
-    dc.setBackgroundMode(draw::BackgroundMode::Transparent);
-    for (const draw::DrawnText& each : texts_) {
-      dc.selectFont(each.font);
-      dc.setTextColour(each.colour);
-      draw::Rect box = each.rect;
-      dc.drawText(each.text, box, text::SingleLine | text::Center | text::VCenter | text::NoPrefix);
-    }
-  }
-  std::size_t texts() const { return texts_.size(); }
-
- private:
-  zelkbench::BuiltControl built_;
-  zelkbench::ControlPtr control_;
-  draw::Size size_;
-  draw::Surface surface_;
-  draw::DrawContext dc_;
-  zelk::ImageList* blit_;
-  int blits_;
-  std::vector<draw::DrawnText> texts_;
-};
+using Screen = zelkbench::PaintedScreen;
 
 Screen& keyboard() {
   static Screen screen("ZelkKeyboardControl", L"two labels and the colours", L"Ke7k",

@@ -16,65 +16,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw/context.h"
-#include "platform/draw/surface.h"
-#include "platform/draw/text_recording.h"
-#include "zelk/ImageList.h"
-#include "zelkbench/BuiltControl.h"
+#include "zelkbench/PaintedScreen.h"
 #include "zelkbench/Ratios.h"
 
 namespace {
 
-namespace draw = plat::draw;
-namespace text = plat::draw::text;
+using Screen = zelkbench::PaintedScreen;
 
-class Screen {
- public:
-  Screen(const std::string& library, const std::wstring& caseName, const std::wstring& blitList, int blits)
-      : built_(library, caseName, L"Ke7k"),
-        control_(built_.made()),
-        size_(built_.fedCase().size),
-        surface_(size_.cx, size_.cy),
-        dc_(surface_),
-        blit_(zelkbench::controlsLibrary(L"Ke7k").GetImageList(blitList)),
-        blits_(blits) {
-    draw::TextRecording recording;
-    paint();
-    texts_ = recording.texts();
-  }
-  void paint() { control_->Paint(dc_, size_.cx, size_.cy, false); }
-  void floor() {
-    draw::MemoryDC memory(dc_, {0, 0, size_.cx, size_.cy});
-    draw::DrawContext& dc = memory.dc();
-    for (int k = 0; k < blits_; ++k)
-      if (blit_ != nullptr) blit_->DrawAlpha(dc, 0, {25 * (k % 24), 100 * (k / 24 % 2)});
-    dc.setBackgroundMode(draw::BackgroundMode::Transparent);
-    for (const draw::DrawnText& each : texts_) {
-      dc.selectFont(each.font);
-      dc.setTextColour(each.colour);
-      draw::Rect box = each.rect;
-      dc.drawText(each.text, box, text::SingleLine | text::Center | text::VCenter | text::NoPrefix);
-    }
-  }
-  std::size_t texts() const { return texts_.size(); }
-
- private:
-  zelkbench::BuiltControl built_;
-  zelkbench::ControlPtr control_;
-  draw::Size size_;
-  draw::Surface surface_;
-  draw::DrawContext dc_;
-  zelk::ImageList* blit_;
-  int blits_;
-  std::vector<draw::DrawnText> texts_;
-};
+// The cards' panels are narrow and tall: two rows of 24.
+constexpr zelkbench::BlitGrid kTwoRows{24, 25, 2, 100};
 
 Screen& localIO() {
-  static Screen screen("ZelkLocalIOStatusScreenControl", L"24 cards", L"MENU SYSTEM LOCAL_IO Panel", 40);
+  static Screen screen("ZelkLocalIOStatusScreenControl", L"24 cards", L"Ke7k", L"MENU SYSTEM LOCAL_IO Panel", 40,
+                       kTwoRows);
   return screen;
 }
 Screen& stagebox() {
-  static Screen screen("ZelkStageboxStatusScreenControl", L"twelve cards", L"MENU SYSTEM STAGEBOX Panel", 22);
+  static Screen screen("ZelkStageboxStatusScreenControl", L"twelve cards", L"Ke7k", L"MENU SYSTEM STAGEBOX Panel", 22,
+                       kTwoRows);
   return screen;
 }
 
