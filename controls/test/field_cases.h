@@ -6,6 +6,8 @@
 // case: the texts drawn (the empty ones left out) and the cells drawn, each
 // in order, and the pixels and text details it names. Ids a case expects
 // refused answer false; values "after" arrive between Initialize and Paint.
+// A page's table (ScreenCase, runScreen) holds the cells of the lists it
+// names instead of every cell drawn.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/draw/context.h"
+#include "platform/text.h"
 #include "zelk/ControlBase.h"
 #include "zelktest/control_kit.h"
 
@@ -342,46 +345,119 @@ inline bool feed(zelktest::ControlUnderTest& control, const Set& set) {
   return std::visit([&](const auto& value) { return control.set(set.id, value); }, set.value);
 }
 
+// One case's control: fed its values by id (those expected refused answer
+// false, those "after" arrive between Initialize and Paint) over the
+// recording library with extra's names, painted at the size; check gets the
+// control, the library (holding what the paint drew) and the picture.
+template <class Check>
+void paintCase(const std::string& libraryName, void (*extra)(zelktest::RecordingControlsLibrary&),
+               const std::vector<Set>& values, const std::vector<Set>& refused, const std::vector<Set>& after,
+               draw::Size size, Check check) {
+  zelktest::RecordingControlsLibrary library;
+  addLibrary(library);
+  if (extra != nullptr) extra(library);
+  zelktest::ControlUnderTest control(libraryName, library);
+  for (const Set& set : values)
+    EXPECT_TRUE(feed(control, set)) << "id " << set.id;
+  for (const Set& set : refused)
+    EXPECT_FALSE(feed(control, set)) << "id " << set.id;
+  control.initialize(size.cx, size.cy);
+  for (const Set& set : after)
+    EXPECT_TRUE(feed(control, set)) << "id " << set.id;
+  library.clear();
+  const draw::Surface& picture = control.paint();
+  check(control, library, picture);
+}
+
+// The text drawn, in the rectangle, format and colour the detail names.
+inline void expectDetail(const zelktest::ControlUnderTest& control, const Text& detail) {
+  const draw::DrawnText* drawn = control.textDrawn(detail.text);
+  ASSERT_NE(drawn, nullptr) << plat::toUtf8(detail.text) << " is not drawn";
+  if (detail.rect) {
+    EXPECT_EQ(drawn->rect, *detail.rect) << plat::toUtf8(detail.text);
+  }
+  if (detail.format) {
+    EXPECT_EQ(drawn->format, *detail.format) << plat::toUtf8(detail.text);
+  }
+  if (detail.colour) {
+    EXPECT_EQ(drawn->colour, *detail.colour) << plat::toUtf8(detail.text);
+  }
+}
+
 // The library's table, case by case; extra adds a family's own names to the
 // recording library.
 inline void run(const std::string& libraryName, const std::vector<Case>& cases,
                 void (*extra)(zelktest::RecordingControlsLibrary&) = nullptr) {
   for (const Case& c : cases) {
     SCOPED_TRACE(libraryName + ": " + c.name);
-    zelktest::RecordingControlsLibrary library;
-    addLibrary(library);
-    if (extra != nullptr) extra(library);
-    zelktest::ControlUnderTest control(libraryName, library);
-    for (const Set& set : c.values)
-      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
-    for (const Set& set : c.refused)
-      EXPECT_FALSE(feed(control, set)) << "id " << set.id;
-    control.initialize(c.size.cx, c.size.cy);
-    for (const Set& set : c.after)
-      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
-    library.clear();
-    const draw::Surface& picture = control.paint();
-    std::vector<std::wstring> texts;
-    for (const draw::DrawnText& drawn : control.textsDrawn())
-      if (!drawn.text.empty()) texts.push_back(drawn.text);
-    EXPECT_EQ(texts, c.texts);
-    EXPECT_EQ(library.cells(), c.cells);
-    for (const Pixel& pixel : c.pixels)
-      zelktest::expectPixel(picture, pixel.x, pixel.y, pixel.colour);
-    for (std::size_t k = 0; k < c.details.size(); ++k) {
-      const Text& detail = c.details[k];
-      const draw::DrawnText* drawn = control.textDrawn(detail.text);
-      ASSERT_NE(drawn, nullptr) << "the text of detail " << k << " is not drawn";
-      if (detail.rect) {
-        EXPECT_EQ(drawn->rect, *detail.rect);
-      }
-      if (detail.format) {
-        EXPECT_EQ(drawn->format, *detail.format);
-      }
-      if (detail.colour) {
-        EXPECT_EQ(drawn->colour, *detail.colour);
-      }
-    }
+    paintCase(libraryName, extra, c.values, c.refused, c.after, c.size,
+              [&c](const zelktest::ControlUnderTest& control, const zelktest::RecordingControlsLibrary& library,
+                   const draw::Surface& picture) {
+                std::vector<std::wstring> texts;
+                for (const draw::DrawnText& drawn : control.textsDrawn())
+                  if (!drawn.text.empty()) texts.push_back(drawn.text);
+                EXPECT_EQ(texts, c.texts);
+                EXPECT_EQ(library.cells(), c.cells);
+                for (const Pixel& pixel : c.pixels)
+                  zelktest::expectPixel(picture, pixel.x, pixel.y, pixel.colour);
+                for (std::size_t k = 0; k < c.details.size(); ++k) {
+                  SCOPED_TRACE("detail " + std::to_string(k));
+                  expectDetail(control, c.details[k]);
+                }
+              });
+  }
+}
+
+// A page's table: each case feeds a built page values by id as a library's
+// table does, paints it at the case's size or the table's, and holds the page
+// to where every cell of each list it names stands, in order; the texts it
+// holds in place, format and colour; the texts it holds not drawn at all; the
+// pixels it names; and the texts written at a point (their box's top left).
+struct Places {
+  std::wstring list;
+  std::vector<draw::Point> at;
+};
+struct ScreenCase {
+  std::string name;
+  std::vector<Set> values;
+  std::vector<Places> cells{};
+  std::vector<Text> details{};
+  std::vector<std::wstring> absent{};
+  std::vector<Pixel> pixels{};
+  std::vector<Set> refused{};
+  std::vector<Set> after{};
+  draw::Size size{};  // 0 x 0: the table's
+  std::vector<std::pair<std::wstring, draw::Point>> origins{};
+};
+
+// The page table, case by case over the recording library with extra's names
+// added; size is the page's unless a case names its own.
+inline void runScreen(const std::string& libraryName, void (*extra)(zelktest::RecordingControlsLibrary&),
+                      draw::Size size, const std::vector<ScreenCase>& cases) {
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(libraryName + ": " + c.name);
+    const draw::Size page = c.size.cx == 0 && c.size.cy == 0 ? size : c.size;
+    paintCase(libraryName, extra, c.values, c.refused, c.after, page,
+              [&c](const zelktest::ControlUnderTest& control, const zelktest::RecordingControlsLibrary& library,
+                   const draw::Surface& picture) {
+                for (const Places& places : c.cells) {
+                  std::vector<draw::Point> at;
+                  for (const DrawnCell& cell : library.cellsOf(places.list))
+                    at.push_back(cell.at);
+                  EXPECT_EQ(at, places.at) << plat::toUtf8(places.list);
+                }
+                for (const Text& detail : c.details)
+                  expectDetail(control, detail);
+                for (const std::wstring& absent : c.absent)
+                  EXPECT_EQ(control.textDrawn(absent), nullptr) << plat::toUtf8(absent);
+                for (const Pixel& pixel : c.pixels)
+                  zelktest::expectPixel(picture, pixel.x, pixel.y, pixel.colour);
+                for (const auto& [written, at] : c.origins) {
+                  const draw::DrawnText* drawn = control.textDrawn(written);
+                  ASSERT_NE(drawn, nullptr) << plat::toUtf8(written) << " is not drawn";
+                  EXPECT_EQ((draw::Point{drawn->rect.left, drawn->rect.top}), at) << plat::toUtf8(written);
+                }
+              });
   }
 }
 

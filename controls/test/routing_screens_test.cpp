@@ -73,52 +73,10 @@ void addRoutingLists(zelktest::RecordingControlsLibrary& library) {
       library.addList(std::wstring(L"SCREEN Monitor Setup ") + kind + word, 46, 46, 1);
 }
 
-// A case: the values, and where the cells of the lists it names stand (every
-// cell of such a list, in order); the texts it holds in place and colour,
-// and the texts it holds not drawn at all.
-struct Places {
-  std::wstring list;
-  std::vector<draw::Point> at;
-};
-struct ScreenCase {
-  std::string name;
-  std::vector<Set> values;
-  std::vector<Places> cells{};
-  std::vector<Text> details{};
-  std::vector<std::wstring> absent{};
-  std::vector<Set> refused{};
-};
-
+// A case names the lists whose cells it places, the texts it holds in place
+// and colour, and the texts it holds not drawn at all.
 void run(const std::string& libraryName, draw::Size size, const std::vector<ScreenCase>& cases) {
-  for (const ScreenCase& c : cases) {
-    SCOPED_TRACE(libraryName + ": " + c.name);
-    zelktest::RecordingControlsLibrary library;
-    addLibrary(library);
-    addRoutingLists(library);
-    zelktest::ControlUnderTest control(libraryName, library);
-    for (const Set& set : c.values)
-      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
-    for (const Set& set : c.refused)
-      EXPECT_FALSE(feed(control, set)) << "id " << set.id;
-    control.initialize(size.cx, size.cy);
-    library.clear();
-    control.paint();
-    for (const Places& places : c.cells) {
-      std::vector<draw::Point> at;
-      for (const DrawnCell& cell : library.cellsOf(places.list))
-        at.push_back(cell.at);
-      EXPECT_EQ(at, places.at) << plat::toUtf8(places.list);
-    }
-    for (const Text& detail : c.details) {
-      const draw::DrawnText* drawn = control.textDrawn(detail.text);
-      ASSERT_NE(drawn, nullptr) << plat::toUtf8(detail.text) << " is not drawn";
-      if (detail.rect) EXPECT_EQ(drawn->rect, *detail.rect) << plat::toUtf8(detail.text);
-      if (detail.format) EXPECT_EQ(drawn->format, *detail.format) << plat::toUtf8(detail.text);
-      if (detail.colour) EXPECT_EQ(drawn->colour, *detail.colour) << plat::toUtf8(detail.text);
-    }
-    for (const std::wstring& absent : c.absent)
-      EXPECT_EQ(control.textDrawn(absent), nullptr) << plat::toUtf8(absent);
-  }
+  runScreen(libraryName, addRoutingLists, size, cases);
 }
 
 std::vector<std::wstring> numbered(const std::wstring& prefix, int from, int to) {

@@ -115,68 +115,10 @@ void addSetupLists(zelktest::RecordingControlsLibrary& library) {
 }
 
 // A case: the values (before and after Initialize), where the cells of the
-// lists it names stand (every cell of such a list, in order), the texts it
-// holds and those it holds not drawn at all, the pixels it names.
-struct Places {
-  std::wstring list;
-  std::vector<draw::Point> at;
-};
-struct ScreenCase {
-  std::string name;
-  std::vector<Set> values;
-  std::vector<Places> cells{};
-  std::vector<Text> details{};
-  std::vector<std::wstring> absent{};
-  std::vector<Pixel> pixels{};
-  std::vector<Set> after{};
-  draw::Size size{800, 300};
-  // Texts written at a point (their box's top left).
-  std::vector<std::pair<std::wstring, draw::Point>> origins{};
-};
-
+// lists it names stand, the texts it holds and those it holds not drawn at
+// all, the pixels it names, the texts written at a point.
 void run(const std::string& libraryName, const std::vector<ScreenCase>& cases) {
-  for (const ScreenCase& c : cases) {
-    SCOPED_TRACE(libraryName + ": " + c.name);
-    zelktest::RecordingControlsLibrary library;
-    addLibrary(library);
-    addSetupLists(library);
-    zelktest::ControlUnderTest control(libraryName, library);
-    for (const Set& set : c.values)
-      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
-    control.initialize(c.size.cx, c.size.cy);
-    for (const Set& set : c.after)
-      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
-    library.clear();
-    const draw::Surface& picture = control.paint();
-    for (const Places& places : c.cells) {
-      std::vector<draw::Point> at;
-      for (const DrawnCell& cell : library.cellsOf(places.list))
-        at.push_back(cell.at);
-      EXPECT_EQ(at, places.at) << plat::toUtf8(places.list);
-    }
-    for (const Text& detail : c.details) {
-      const draw::DrawnText* drawn = control.textDrawn(detail.text);
-      ASSERT_NE(drawn, nullptr) << plat::toUtf8(detail.text) << " is not drawn";
-      if (detail.rect) {
-        EXPECT_EQ(drawn->rect, *detail.rect) << plat::toUtf8(detail.text);
-      }
-      if (detail.format) {
-        EXPECT_EQ(drawn->format, *detail.format) << plat::toUtf8(detail.text);
-      }
-      if (detail.colour) {
-        EXPECT_EQ(drawn->colour, *detail.colour) << plat::toUtf8(detail.text);
-      }
-    }
-    for (const std::wstring& absent : c.absent)
-      EXPECT_EQ(control.textDrawn(absent), nullptr) << plat::toUtf8(absent);
-    for (const Pixel& pixel : c.pixels)
-      zelktest::expectPixel(picture, pixel.x, pixel.y, pixel.colour);
-    for (const auto& [written, at] : c.origins) {
-      const draw::DrawnText* drawn = control.textDrawn(written);
-      ASSERT_NE(drawn, nullptr) << plat::toUtf8(written) << " is not drawn";
-      EXPECT_EQ((draw::Point{drawn->rect.left, drawn->rect.top}), at) << plat::toUtf8(written);
-    }
-  }
+  runScreen(libraryName, addSetupLists, {800, 300}, cases);
 }
 
 // The texts drawn, the empty ones left out.

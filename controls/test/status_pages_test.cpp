@@ -57,53 +57,8 @@ void addStatusLists(zelktest::RecordingControlsLibrary& library) {
   library.addList(L"MENU SYSTEM DESK Screen Square Button OFF", 49, 49, 1);
 }
 
-struct Places {
-  std::wstring list;
-  std::vector<draw::Point> at;
-};
-struct PageCase {
-  std::string name;
-  std::vector<Set> values;
-  std::vector<Places> cells{};
-  std::vector<Text> details{};
-  std::vector<std::wstring> absent{};
-  std::vector<Pixel> pixels{};
-  std::vector<Set> refused{};
-  draw::Size size{800, 245};
-};
-
-void run(const std::string& libraryName, const std::vector<PageCase>& cases) {
-  for (const PageCase& c : cases) {
-    SCOPED_TRACE(libraryName + ": " + c.name);
-    zelktest::RecordingControlsLibrary library;
-    addLibrary(library);
-    addStatusLists(library);
-    zelktest::ControlUnderTest control(libraryName, library);
-    for (const Set& set : c.values)
-      EXPECT_TRUE(feed(control, set)) << "id " << set.id;
-    for (const Set& set : c.refused)
-      EXPECT_FALSE(feed(control, set)) << "id " << set.id;
-    control.initialize(c.size.cx, c.size.cy);
-    library.clear();
-    const draw::Surface& picture = control.paint();
-    for (const Places& places : c.cells) {
-      std::vector<draw::Point> at;
-      for (const DrawnCell& cell : library.cellsOf(places.list))
-        at.push_back(cell.at);
-      EXPECT_EQ(at, places.at) << plat::toUtf8(places.list);
-    }
-    for (const Text& detail : c.details) {
-      const draw::DrawnText* drawn = control.textDrawn(detail.text);
-      ASSERT_NE(drawn, nullptr) << plat::toUtf8(detail.text) << " is not drawn";
-      if (detail.rect) EXPECT_EQ(drawn->rect, *detail.rect) << plat::toUtf8(detail.text);
-      if (detail.format) EXPECT_EQ(drawn->format, *detail.format) << plat::toUtf8(detail.text);
-      if (detail.colour) EXPECT_EQ(drawn->colour, *detail.colour) << plat::toUtf8(detail.text);
-    }
-    for (const std::wstring& absent : c.absent)
-      EXPECT_EQ(control.textDrawn(absent), nullptr) << plat::toUtf8(absent);
-    for (const Pixel& pixel : c.pixels)
-      zelktest::expectPixel(picture, pixel.x, pixel.y, pixel.colour);
-  }
+void run(const std::string& libraryName, const std::vector<ScreenCase>& cases) {
+  runScreen(libraryName, addStatusLists, {800, 245}, cases);
 }
 
 using Longs = std::vector<std::int32_t>;
