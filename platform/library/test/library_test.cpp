@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "platform/text.h"
@@ -87,6 +91,24 @@ TEST(Library, FailuresSayWhat) {
   ASSERT_TRUE(library);
   EXPECT_EQ(library.symbol("GetPlugin"), nullptr);
   EXPECT_NE(plat::Library::lastError().find(L"GetPlugin"), std::wstring::npos);
+}
+
+// A library whose destructors end a thread of its own: the thread's last
+// steps must not wait for the loader's lock the unload holds.
+TEST(Library, AnUnloadThatEndsTheLibrarysThreadReturns) {
+    auto library = plat::Library::load(kModule);
+    ASSERT_TRUE(library) << plat::toUtf8(plat::Library::lastError());
+    auto* start = library.function<void()>("zelkTestStartWorker");
+    ASSERT_NE(start, nullptr);
+    start();
+    auto unloaded = std::async(std::launch::async, [&library] { return library.unload(); });
+    if (unloaded.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        // The loader's lock stays held: nothing more of this process can run.
+        std::fprintf(stderr, "the unload did not return within 30 s\n");
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(unloaded.get());
+    EXPECT_FALSE(isMapped(kModule));
 }
 
 TEST(Library, ProgramAndModulePaths) {

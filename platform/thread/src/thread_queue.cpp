@@ -471,6 +471,13 @@ std::shared_ptr<ThreadQueue> findQueue(ThreadId thread) {
 }
 
 void releaseCurrentQueue() {
+    // A thread that never had a queue leaves the holder untouched: its first
+    // use registers the holder's destructor, which takes the dynamic loader's
+    // lock, and a thread joined from a library's unload (which holds that
+    // lock) would then never end.
+    if (tCurrentQueue == nullptr) {
+        return;
+    }
     std::shared_ptr<ThreadQueue> queue = std::move(tHolder.queue);
     tCurrentQueue = nullptr;
     if (!queue) {
