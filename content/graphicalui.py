@@ -104,16 +104,30 @@ def patching_screens():
     for screen, definition, *texts in patch_screens.QUESTIONS:
         placements[screen] = [("ConfirmationScreen", definition, 0, 0, 800, 300, texts)]
 
-    def of(rows, down=0):
-        return Screen(per_bay=tuple(
-            Control(name, definition, left, top + down, width, height, {"Variables": variables} if variables else None)
-            for name, definition, left, top, width, height, variables in rows))
+    def of(rows, down=0, fader=False):
+        per_bay, groups = [], []
+        for name, definition, left, top, width, height, variables in rows:
+            def placed(keys):
+                extra = {"Variables": variables} if variables else {}
+                if keys and not (fader and name in patch_screens.CONTROL_BAY_KEYS):
+                    extra["Buttons"] = tuple((key, touch_cells(left + x0, top + y0, left + x1, top + y1))
+                                             for key, (x0, y0, x1, y1) in keys)
+                return Control(name, definition, left, top + down, width, height, extra or None)
+            if name in patch_screens.KEYS_BY:
+                condition, keys, by_value = patch_screens.KEYS_BY[name]
+                groups.append(Group((condition,), tuple(
+                    Alternative((value,), placed(tuple((key.format(**words), rect) for key, rect in keys)))
+                    for value, words in by_value.items())))
+            else:
+                per_bay.append(placed(patch_screens.KEYS.get(name)))
+        return Screen(per_bay=tuple(per_bay), per_bay_groups=tuple(groups))
 
     found = {}
     for name, rows in placements.items():
         found[name] = of(rows)
         if name not in patch_screens.CONTROL_BAY_ONLY:
-            found[(name, "DazedazoKe1")] = of(rows, patch_screens.KE1_FADER_HEAD)
+            found[(name, "Dazedazo")] = of(rows, fader=True)
+            found[(name, "DazedazoKe1")] = of(rows, patch_screens.KE1_FADER_HEAD, True)
     return found
 
 

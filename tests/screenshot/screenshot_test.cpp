@@ -230,6 +230,54 @@ TEST_P(Screenshot, ClicksOnTheKeyboardTypeIntoTheChannelLabel) {
   EXPECT_GE(page->width(), 800);
 }
 
+// The routing pages through the emulation's clicks, their touch cells taken
+// by the bay's keys as on a full-width page: on the tie-lines page tie line
+// 1's IN key chooses its input for the generic patch page, whose slot 12
+// ("K12 80") patches it and lights (Selected Patches 11) and whose NONE key
+// unpatches it; on the insert page SETUP turns the select keys into link
+// keys; on the monitoring page monitor B's C key selects its second source.
+TEST_P(Screenshot, ClicksOnTheRoutingPagesPatchATieLineAndChooseAMonitorSource) {
+  const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control + "\\Attributes\\";
+  // The control bay's number among the touch screens' bays.
+  const std::string gui = std::string("GraphicalUI\\Bays\\Bay ") + (GetParam().word == "ke1" ? "2" : "4");
+  const std::string shown = gui + "\\Areas\\TouchTopLeft\\Attributes\\Visible Screens=";
+  const std::string selected = gui + "\\Screens\\Patch\\Attributes\\Selected Patches";
+  const std::string monitorB =
+      "Mixer\\Channels\\Monitor\\Functions\\MonitorB\\Parameters\\Source Selection\\Attributes\\AudioValue";
+  const std::string links = gui + "\\Screens\\Insert\\Attributes\\Links";
+  const std::vector<std::string> patched{"--show",   "Patch",
+                                         "--set",    shown + "{Tielines}",
+                                         "--set",    bay + "TouchCellMappingMode=Bay",
+                                         "--click",  "372,124",
+                                         "--set",    bay + "CurrentPatchMode=Generic",
+                                         "--set",    shown + "{Patch}",
+                                         "--click",  "75,275",
+                                         "--follow", bay + "SelectedPatchPoint L",
+                                         "--follow", selected};
+  int code = 0;
+  const std::string output = run("patched", patched, code);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find(bay + "SelectedPatchPoint L = Input\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(selected + " = 11\n"), std::string::npos) << output;
+  // Slot 12 (second column, last row) lit, slot 18 beside it not.
+  const auto page = picture("patched", "Patch", GetParam().control);
+  ASSERT_TRUE(page) << output;
+  EXPECT_NE(page->pixel(54, 294), page->pixel(104, 294));
+
+  std::vector<std::string> unpatched = patched;
+  unpatched.insert(unpatched.end(),
+                   {"--click", "575,275", "--set", shown + "{Insert}", "--click", "749,124", "--click", "197,124",
+                    "--set", shown + "{Monitoring}", "--click", "450,125", "--follow", monitorB, "--follow", links});
+  const std::string after = run("unpatched", unpatched, code);
+  ASSERT_EQ(code, 0) << after;
+  const std::size_t lit = after.find(selected + " = 11\n");
+  ASSERT_NE(lit, std::string::npos) << after;
+  EXPECT_NE(after.find(selected + " = \n", lit), std::string::npos) << after;
+  EXPECT_NE(after.find(monitorB + " = 2\n"), std::string::npos) << after;
+  // The insert page's SETUP key turned its select keys into link keys: the first links inserts 1 and 2.
+  EXPECT_NE(after.find(links + " = 1|1|0"), std::string::npos) << after;
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, Screenshot,
                          testing::Values(Model{"di6",
                                                "Rovudivado 1",

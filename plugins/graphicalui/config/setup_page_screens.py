@@ -6,9 +6,9 @@ bay below its 75-pixel head) and the snapshot scope panel "SnapshotScope".
 Each places one per-bay control at the top left corner of the touch screen,
 keyed by the screen or (screen, bay type) as in graphicalui_content.py.
 
-The effect type page's keys press the bay's keys through the touch cells
-under them ("TACTRONIX TOUCH s cRR": strip s, column, row of 25 pixels): the
-grid's key n (column (n - 1) // 6, row (n - 1) % 6, 100 x 50 each) "FX Type
+The monitoring page's keys (MONITORING_RECTS) and the effect type page's
+keys press the bay's keys through the touch cells under them ("TACTRONIX
+TOUCH s cRR": strip s, column, row of 25 pixels): the type page's grid's key n (column (n - 1) // 6, row (n - 1) % 6, 100 x 50 each) "FX Type
 Selection K<n> 42", which MenuLogic reads; the category keys at the right
 "FX Type Category <category>"; the close image "Exit".
 """
@@ -21,7 +21,6 @@ FX_TYPE = "FX Type Selection Screen Control"
 
 # Pages of one per-bay control: (name, definition, left, top, width, height).
 ONE_CONTROL = {
-    "Monitoring": ("MonitoringScreen", "MonitoringScreen", 0, 0, 800, 300),
     "SnapshotScope": ("SnapshotScopeScreenView", "SnapshotScopeScreen", 0, 0, 275, 300),
 }
 # The bus grids, a definition per bus count: (name, [(definition, models, left, top, width, height)], None).
@@ -76,18 +75,34 @@ KEYBOARD_RECTS = (
     *((f"LongLabelBackgroundColour{i}", 426 + 50 * i, 0, 474 + 50 * i, 48) for i in range(6)),
     ("Exit", 750, 3, 794, 47),
 )
+# The monitoring setup page's keys that a plug-in answers (the Monitoring plug-in: the solo defaults, MON SETUP,
+# the four source keys of monitor A, monitor B and the headphones, 100 pixels wide at a quarter, a half and three
+# quarters of the page); its SIP, mute-safe, auto-cancel, solo, talkback-return and follow keys show states that
+# no virtual key of the bay sets.
+MONITORING_RECTS = (
+    *((f"Monitoring {name}", left, top, left + 47, top + 45) for name, left, top in (
+        ("IN Solo PFL", 25, 50), ("IN Solo AFL", 75, 50), ("IN Solo AUTO", 125, 50),
+        ("OUT Solo PFL", 25, 125), ("OUT Solo AFL", 75, 125), ("Setup", 125, 200))),
+    *((f"{studio} {source}", 200 * (m + 1), top, 200 * (m + 1) + 99, top + 45)
+      for m, (studio, sources) in enumerate((("MonitorA", ("LCR", "C", "USER A", "USER B")),
+                                             ("MonitorB", ("LR", "C", "USER A", "USER B")),
+                                             ("MonitorHP", ("LR", "C", "USER A", "USER B"))))
+      for source, top in zip(sources, (50, 102, 198, 250))),
+)
 FUNCTION_KEY_RECTS = (
     *((f"Setup Function Key F{k + 1} Operation", 50 + 75 * k, 150, 99 + 75 * k, 199) for k in range(6)),
     ("Setup Function Key Scroll Function List Up", 750, 56, 798, 102),
     ("Setup Function Key Scroll Function List Down", 750, 247, 798, 293),
 )
-KEYBOARD_KEYS, FUNCTION_KEY_KEYS = (tuple(
+KEYBOARD_KEYS, FUNCTION_KEY_KEYS, MONITORING_KEYS = (tuple(
     (key, [f"TACTRONIX TOUCH {x // 100 + 1} {x % 100 // 25 + 1}{y // 25 + 1:02d}"
            for x in range(left - left % 25, right, 25) for y in range(top - top % 25, bottom, 25)])
-    for key, left, top, right, bottom in rects) for rects in (KEYBOARD_RECTS, FUNCTION_KEY_RECTS))
+    for key, left, top, right, bottom in rects) for rects in (KEYBOARD_RECTS, FUNCTION_KEY_RECTS, MONITORING_RECTS))
 SCREENS = {
     **SCREENS,
     "Keyboard": Screen(per_bay=(Control("Keyboard", "Keyboard", 0, 0, 800, 300, extra={"Buttons": KEYBOARD_KEYS}),)),
+    "Monitoring": Screen(per_bay=(Control("MonitoringScreen", "MonitoringScreen", 0, 0, 800, 300,
+                                          extra={"Buttons": MONITORING_KEYS}),)),
     "FunctionKeySetup": Screen(per_bay=(Control("FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl",
                                                 0, 0, 800, 300, extra={"Buttons": FUNCTION_KEY_KEYS}),)),
 }

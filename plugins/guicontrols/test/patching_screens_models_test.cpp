@@ -141,13 +141,9 @@ class PatchingScreensOnEveryModel : public guicontrols_checks::ScreenChecks {
         std::vector<const Placement*> expected;
         for (const Placement& placement : kPlacements)
           if (std::string(placement.screen) == name) expected.push_back(&placement);
-        std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(screen->controls().iterator());
-        std::size_t k = 0;
-        for (; !each->atEnd(); each->next(), ++k) {
-          ASSERT_LT(k, expected.size()) << name << " places " << each->current()->getName() << " besides its page";
-          const Placement& want = *expected[k];
-          const zelk::Attributes& placed = each->current()->getAttributes();
-          EXPECT_EQ(each->current()->getName(), want.name) << name;
+        const auto matches = [&](const graphicalui::Control& control, const Placement& want) {
+          const zelk::Attributes& placed = control.getAttributes();
+          EXPECT_EQ(control.getName(), want.name) << name;
           EXPECT_EQ(plat::toUtf8(placed.find("ControlName").getValueAsString()), want.type) << name;
           EXPECT_EQ(placed.find("PositionAndSize").getValueAsLongArray(),
                     (zelk::LongArray{want.left, want.top + down, want.width, want.height}))
@@ -157,6 +153,23 @@ class PatchingScreensOnEveryModel : public guicontrols_checks::ScreenChecks {
             for (const std::wstring& value : given->getValueAsStringArray())
               variables.push_back(plat::toUtf8(value));
           EXPECT_EQ(variables, want.variables) << name << " " << want.name;
+        };
+        std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> each(screen->controls().iterator());
+        std::size_t k = 0;
+        for (; !each->atEnd(); each->next(), ++k) {
+          ASSERT_LT(k, expected.size()) << name << " places " << each->current()->getName() << " besides its page";
+          matches(*each->current(), *expected[k]);
+        }
+        // A page whose keys follow one of its attributes (the insert page's setup mode) is a group whose
+        // alternatives all stand where the page stands.
+        const graphicalui::ConditionalControlGroups& groups = screen->conditionalControlGroups();
+        for (std::size_t g = 0; g < groups.getCount(); ++g, ++k) {
+          ASSERT_LT(k, expected.size()) << name << " places a group besides its page";
+          std::unique_ptr<zelk::DynamicCollectionConstIterator<graphicalui::Control>> alternative(
+              groups.getAt(g).controls().iterator());
+          ASSERT_FALSE(alternative->atEnd()) << name << ": an empty group";
+          for (; !alternative->atEnd(); alternative->next())
+            matches(*alternative->current(), *expected[k]);
         }
         EXPECT_EQ(k, expected.size()) << name << ": a page is missing";
       }
