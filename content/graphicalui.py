@@ -292,13 +292,13 @@ def list_pages():
     """The list pages with their keys' touch cells (list_page_screens.py)."""
     tables = list_page_screens
 
-    def keyed(definition, left, top, width, height, keys):
-        return Control(definition, definition, left, top, width, height, extra={"Buttons": tuple(
+    def keyed(name, definition, left, top, width, height, keys):
+        return Control(name, definition, left, top, width, height, extra={"Buttons": tuple(
             (key, touch_cells(rect[0] + left, rect[1] + top, rect[2] + left, rect[3] + top)) for key, rect in keys)})
 
     screens = {name: Screen(per_bay=(keyed(*page),)) for name, page in tables.PAGES.items()}
     screens["Menu - GPIO"] = Screen(per_bay_groups=(Group(conditions=(tables.GPIO_SCREEN,), alternatives=tuple(
-        Alternative((value,), keyed(definition, *tables.MENU_PAGE, keys))
+        Alternative((value,), keyed(definition, definition, *tables.MENU_PAGE, keys))
         for value, definition, keys in tables.GPIO_PAGES)),))
     return screens
 

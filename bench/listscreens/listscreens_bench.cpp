@@ -9,9 +9,14 @@
 //   Floor/Copy       copying the same thirty lists into plain vectors
 //   Floor/Rows       one MemoryDC of the page filled, with seven rows each
 //                    filled and written: what any list page's paint costs
+//   Deliver+Paint/Messages  the message log's 10,000 lines handed to the
+//                    messages page (the log writes the whole list at each
+//                    new line) and one Paint of it following the newest
+//   Floor/CopyMessages  copying the same 10,000 lines into a plain vector
 // Targets: Deliver under 1 ms, Paint/CueList under 1.5 ms, Paint/ShowList
-// under 1 ms; Deliver within twice its floor, each paint within twice the
-// rows' floor.
+// under 1 ms, Deliver+Paint/Messages under 3 ms; Deliver within twice its
+// floor, each paint within twice the rows' floor; the messages' ratio to
+// their copy is reported (a paint beside a copy of 10,000 lines).
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +35,7 @@ namespace {
 namespace draw = plat::draw;
 constexpr int kCues = 1000;
 constexpr int kShows = 300;
+constexpr int kMessages = 10000;
 
 using Longs = std::vector<std::int32_t>;
 using Doubles = std::vector<double>;
@@ -146,13 +152,51 @@ void FloorRows(benchmark::State& state) {
 }
 BENCHMARK(FloorRows)->Name("Floor/Rows")->Unit(benchmark::kMicrosecond);
 
+// The message log's lines as the log writes them.
+Strings messageLines() {
+  Strings lines;
+  for (int i = 0; i < kMessages; ++i)
+    lines.push_back(L"%tim%30.12.2026 22:" + std::to_wstring(10 + i % 50) + L":05%cat%System%typ%" +
+                    (i % 7 == 0 ? L"SYSERROR" : L"INFO") + L"%msg%Stage box " + std::to_wstring(1 + i % 6) +
+                    L" answered on port " + std::to_wstring(1 + i % 4) + L" after " + std::to_wstring(i) + L" ms");
+  return lines;
+}
+
+void DeliverPaintMessages(benchmark::State& state) {
+  static zelkbench::BuiltControl built("ZelkMessagesScreenControl",
+                                       L"twenty messages following the newest (12 to 19, no frame)", L"Di6");
+  const zelkbench::ControlPtr control = built.made();
+  const Strings lines = messageLines();
+  draw::Surface surface(800, 245);
+  draw::DrawContext dc(surface);
+  for (auto _ : state) {
+    control->SetAttribute(5, lines);
+    control->Paint(dc, 800, 245, false);
+  }
+}
+BENCHMARK(DeliverPaintMessages)->Name("Deliver+Paint/Messages")->Unit(benchmark::kMicrosecond);
+
+void FloorCopyMessages(benchmark::State& state) {
+  const Strings lines = messageLines();
+  Strings copy;
+  for (auto _ : state) {
+    copy = lines;
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+BENCHMARK(FloorCopyMessages)->Name("Floor/CopyMessages")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return zelkbench::runWithRatios(argc, argv,
                                   {{"Deliver/CueList", "Floor/Copy", 2.0},
                                    {"Paint/CueList", "Floor/Rows", 2.0},
-                                   {"Paint/ShowList", "Floor/Rows", 2.0}},
+                                   {"Paint/ShowList", "Floor/Rows", 2.0},
+                                   {"Deliver+Paint/Messages", "Floor/CopyMessages", 4.0}},
                                   zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
-                                  {{"Deliver/CueList", 1e-3}, {"Paint/CueList", 1.5e-3}, {"Paint/ShowList", 1e-3}});
+                                  {{"Deliver/CueList", 1e-3},
+                                   {"Paint/CueList", 1.5e-3},
+                                   {"Paint/ShowList", 1e-3},
+                                   {"Deliver+Paint/Messages", 3e-3}});
 }

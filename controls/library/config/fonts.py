@@ -3,7 +3,7 @@ select, by name, as face, size (a negative size is the character height in
 pixels), bold and italic. content/controlslibrary.py writes them.
 
 Faces: "Arial" (Liberation Sans through fontconfig) but for the monospaced
-lists ("DejaVu Sans Mono") and the version and clock texts ("DejaVu Sans").
+lists ("DejaVu Sans Mono"; the MIDI events list is "Arial") and the version and clock texts ("DejaVu Sans").
 The sizes, -9 to -18 pixels, let a 100 x 86 field show its description
 ("Field Description"), value ("Value") and unit ("Value Unit") side by side:
 a parameter field's value box is 14 pixels high, as one line of "Value" is.
@@ -110,8 +110,10 @@ FONTS = (
     Font("Emulation Display", "Arial", -12, False),
     Font("Bay Name Control Font", "Arial", -14, True),
     Font("Faders Overview Button", "Arial", -8, True),
-    Font("MIDI EventsList", "DejaVu Sans Mono", -11, False),
-    Font("MIDI EventsList big", "DejaVu Sans Mono", -13, False),
+    # The MIDI events' rows are 12 pixels high and their fields narrow: a
+    # time code fits its 68 pixels in the proportional face.
+    Font("MIDI EventsList", "Arial", -11, False),
+    Font("MIDI EventsList big", "Arial", -12, True),
     Font("Snapshot Scope Font", "Arial", -10, False),
     Font("Offline Editor Fake Button", "Arial", -11, True),
     Font("Date Time", "Arial", -12, False),

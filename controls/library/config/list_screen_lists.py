@@ -5,7 +5,11 @@ row, the current row under its marked touch field, then the even and odd
 rows, unselected and selected; the cells are alike, drawn blended over the
 row); the show and clipboard pages' tables, rows, scroll bars and keys; the
 GPIO page's table, scroll bar and the blue and red rows of its selected
-ports. Keys are drawn without their captions: the pages write them.
+ports; the MIDI page's table frame, selected row, scroll track and radio
+buttons; the messages page's scroll track; the snapshot scope panel's
+items (two cells: cell 0 in the scope, cell 1 out of it), its AUX send and
+dynamic-EQ cells (cell 1 in the scope) and its SHOW/HIDE SCOPE keys; the bus selection page's bus keys (unselected,
+selected, the left and right halves of a pair, by bus type). Keys are drawn without their captions: the pages write them.
 
 Rows and styles as image_lists.py describes them; COUNTS: the cell counts
 the pages index, as PART_COUNTS there.
@@ -43,6 +47,23 @@ _ARROWS = (
     ("SCREEN MENU SHOW Right Arrow Button", 52, 38, "arrow-right"),
     ("SCREEN MENU GPIO Scroll Up", 49, 32, "triangle-up"),
     ("SCREEN MENU GPIO Scroll Down", 49, 32, "triangle-down"),
+)
+
+# The snapshot scope panel's items: (name, width, caption, lit face).
+_SCOPE_ITEMS = (
+    *((f"Input {name}", width, caption, "Patch In Indication") for name, width, caption in (
+        ("IN12", 28, "IN1/2"), ("GAIN", 23, "GAIN"), ("TRIM", 25, "TRIM"), ("FIL", 19, "FIL"),
+        ("FORMAT", 38, "FORMAT"), ("48V", 19, "48V"), ("PATCH", 28, "PATCH"), ("LABEL", 29, "LABEL"),
+        ("DLY", 19, "DLY"), ("EQ", 80, "EQ"), ("GATE", 25, "GATE"), ("DEES", 25, "DEES"), ("COMP", 25, "COMP"),
+        ("LIM", 23, "LIM"), ("PAN", 59, "PAN LCR"), ("ZAZO", 19, "ZZ"), ("MG", 20, "MG"), ("ON", 19, "ON"),
+        ("INS", 17, "INS"), ("DIR", 18, "DIR"), ("VCA", 20, "VCA"), ("FDR", 19, "FDR"))),
+    *((f"Output {name}", width, caption, "Red") for name, width, caption in (
+        ("PAN", 39, "PAN LCR"), ("DELAY", 39, "DELAY"), ("LABEL", 41, "LABEL"), ("MG", 17, "MG"), ("ON", 18, "ON"),
+        ("INS", 16, "INS"), ("PATCH", 23, "PAT"), ("VCA", 17, "VCA"), ("FADER", 18, "FDR"), ("EQ", 39, "EQ"),
+        ("LOCUT", 39, "LO CUT"), ("GEQ", 39, "GEQ"), ("COMP", 27, "COMP"), ("LIM", 23, "LIM"), ("GATE", 26, "GATE"))),
+    *((f"FX{n}", 18, f"FX{n}", "FX Indication") for n in range(1, 9)),
+    ("INPUT FDR ASSN", 79, "INPUT FDR ASSN", "Green"),
+    ("OUTPUT FDR ASSN", 79, "OUTPUT FDR ASSN", "Green"),
 )
 
 # The cue list's event icons: (name, width, caption, lit face); each has an " On" and an " Off" strip, the
@@ -97,6 +118,47 @@ LIST_SCREEN_LISTS = (
               {"colour": "Blue", "frame": "Grey 120"}),
     ImageList("SCREEN MENU GPIO Table Red Row Select", 618, 50, 1, "alpha", "fill",
               {"colour": "Red", "frame": "Grey 120"}),
+
+    # The MIDI page (its scroll arrows are the setup pages').
+    ImageList("SCREEN MENU MIDI Table Frame", 281, 222, 1, "opaque", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN MENU MIDI Table Row Selected", 268, 50, 1, "alpha", "fill",
+              {"colour": "Cue List Selection Bright", "frame": "Grey 140"}),
+    ImageList("SCREEN MENU MIDI ScrollBar", 42, 215, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    ImageList("SCREEN MENU MIDI Radio Button OFF", 98, 48, 1, "alpha", "key",
+              {"faces": ("Grey 59",), "border": _BORDERS[False], "states": ("off",)}),
+    ImageList("SCREEN MENU MIDI Radio Button ON", 98, 48, 1, "alpha", "key",
+              {"faces": ("Selection Label",), "border": _BORDERS[True], "states": ("lit",)}),
+
+    # The snapshot scope panel.
+    *(ImageList(f"SnapshotScope {name}", width, 11, 2, "alpha", "key",
+                {"faces": (lit, "Grey 59"), "border": "Grey 40", "states": ("lit", "off"), "caption": caption,
+                 "font": "BusControl", "inks": ("Black", "Grey 170"), "radius": 1})
+      for name, width, caption, lit in _SCOPE_ITEMS),
+    ImageList("SnapshotScope AUX", 4, 24, 2, "alpha", "led", {"cells": ("Grey 59", "BUS Indication")}),
+    ImageList("SnapshotScope DEQ", 17, 9, 2, "alpha", "key",
+              {"faces": ("Grey 59", "DEQ Indication"), "border": "Grey 40", "states": ("off", "lit"), "radius": 1}),
+    ImageList("SCREEN CUE LIST Hide Button Deselect", 71, 48, 1, "alpha", "key",
+              {"faces": ("Grey 59",), "border": _BORDERS[False], "states": ("off",)}),
+    ImageList("SCREEN CUE LIST Hide Button Select", 71, 48, 1, "alpha", "key",
+              {"faces": ("Selection Label",), "border": _BORDERS[True], "states": ("lit",)}),
+
+    # The bus selection page's keys.
+    ImageList("SCREEN OSC Setup Bus Deselect", 48, 48, 1, "alpha", "key",
+              {"faces": ("Grey 59",), "border": "Grey 85", "states": ("off",)}),
+    *(ImageList(name, 48, 48, 1, "alpha", "key", {"faces": (face,), "border": "Grey 140", "states": ("lit",),
+                                                  "radius": radius})
+      for name, face, radius in (
+          ("SCREEN OSC Setup AUX Select", "AUX Indication", 4), ("SCREEN OSC Setup GRP Select", "GRP Indication", 4),
+          ("SCREEN OSC Setup MTX Select", "MTX Indication", 4), ("SCREEN OSC Setup MST Select", "Selection Label", 4),
+          ("SCREEN OSC Setup Bus Select Left", "AUX Indication", 1),
+          ("SCREEN OSC Setup Bus Select Right", "AUX Indication", 1),
+          ("SCREEN OSC Setup Bus Grp Select Left", "GRP Indication", 1),
+          ("SCREEN OSC Setup Bus Grp Select Right", "GRP Indication", 1),
+          ("SCREEN OSC Setup Matrix Select Left", "MTX Indication", 1),
+          ("SCREEN OSC Setup Matrix Select Right", "MTX Indication", 1))),
+
+    # The messages page.
+    ImageList("SCREEN MENU MSG_LOG Scroll Bar", 46, 219, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
 )
 
 COUNTS = {row.name: row.count for row in LIST_SCREEN_LISTS}

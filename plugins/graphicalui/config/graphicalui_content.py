@@ -121,7 +121,6 @@ PANEL_HEIGHTS = {"Rovudivado": [(770, PANELS_770), (805, PANELS_805)], "Rovudiva
 MENU_PAGE = (0, 55, 800, 245)
 ONE_CONTROL = {
     "CueList": ("CueListScreen", "CueListScreen", 275, 0, 525, 300),
-    "Menu - Messages": ("MessagesScreen", "MessagesScreen") + MENU_PAGE,
     "MIDIEventsList": ("MIDIEventsListControl", "MIDIEventsListControl", 0, 0, 275, 300),
     "Menu - Midi": ("MIDIDeviceConfigControl", "MIDIDeviceConfigControl") + MENU_PAGE,
     "Menu - Main": ("ChooseBrightness", "ChooseBrightness", 600, 55, 200, 245),

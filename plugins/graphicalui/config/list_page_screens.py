@@ -1,7 +1,9 @@
 """The list pages and their keys: the show page ("ShowOverview", 800 x 245
 at 0, 55), the clipboard library page ("ClipboardLibraryScreen", 800 x 300 at
-0, 0) and the GPIO page ("Menu - GPIO", 800 x 245 at 0, 55, one definition
-per I/O unit by the bay's "CurrentMenuGPIOScreen"). Each key is the virtual
+0, 0), the messages page ("Menu - Messages", 800 x 245 at 0, 55), the
+snapshot scope panel ("SnapshotScope", 275 x 300 at 0, 0) and the GPIO page
+("Menu - GPIO", 800 x 245 at 0, 55, one definition per I/O unit by the
+bay's "CurrentMenuGPIOScreen"). Each key is the virtual
 bay's key it presses and its rectangle on the page as the page's control
 draws it (left, top, right, bottom; a scroll bar's arrows as high as the bar
 is wide, or a third of the bar when it is less than three times as high as
@@ -63,9 +65,28 @@ GPIO_PAGES = tuple((value, definition, (
     for value, definition, word in (("Local I/O", "GPIOScreen Local", "Local I/O"),
                                     ("Stagebox", "GPIOScreen Stagebox", "Stagebox")))
 
+# The messages page's scroll arrows and its Auto Scroll and Clear keys (its expand key has no key of the bay).
+MESSAGES_KEYS = (
+    ("Messages Up", (619, 16, 666, 63)),  # the bar (619, 16)-(666, 237)
+    ("Messages Down", (619, 190, 666, 237)),
+    ("Messages Auto Scroll", (701, 71, 798, 118)),
+    ("Clear messages", (701, 171, 798, 218)),
+)
+
+# The snapshot scope panel's twelve groups (each toggles its group's scope) and its SHOW/HIDE SCOPE key.
+SCOPE_KEYS = tuple((f"SnapScope - {group}", rect) for group, rect in (
+    ("Input", (8, 1, 92, 48)), ("Input EQ", (8, 47, 92, 98)), ("Input Dynamics", (8, 97, 92, 148)),
+    ("Input Bus1-16", (8, 147, 92, 198)), ("Input Bus17-32", (8, 197, 92, 248)), ("Input MISC", (8, 247, 92, 298)),
+    ("Output MISC", (108, 1, 192, 48)), ("Output EQ", (108, 47, 192, 98)), ("Output Dynamics", (108, 97, 192, 148)),
+    ("FX", (108, 147, 192, 198)), ("DEQ", (108, 197, 192, 248)), ("STRIP ASSIGN", (108, 247, 192, 298)),
+    ("Show Scope", (201, 50, 272, 98))))
+
 MENU_PAGE = (0, 55, 800, 245)
-# The pages of one per-bay control: screen -> (definition, left, top, width, height, keys).
+# The pages of one per-bay control: screen -> (name, definition, left, top, width, height, keys).
 PAGES = {
-    "ShowOverview": ("ShowOverview",) + MENU_PAGE + (SHOW_KEYS,),
-    "ClipboardLibraryScreen": ("Clipboard Library Screen Control", 0, 0, 800, 300, CLIPBOARD_KEYS),
+    "ShowOverview": ("ShowOverview", "ShowOverview") + MENU_PAGE + (SHOW_KEYS,),
+    "ClipboardLibraryScreen": ("Clipboard Library Screen Control", "Clipboard Library Screen Control", 0, 0, 800, 300,
+                               CLIPBOARD_KEYS),
+    "Menu - Messages": ("MessagesScreen", "MessagesScreen") + MENU_PAGE + (MESSAGES_KEYS,),
+    "SnapshotScope": ("SnapshotScopeScreenView", "SnapshotScopeScreen", 0, 0, 275, 300, SCOPE_KEYS),
 }

@@ -2,7 +2,8 @@
 grids "BusSelection" and "BusMixSelection" (32 buses on the models of
 BUSES_32, 24 on the others and in the Ke1 folder), the monitoring setup page
 "Monitoring", the effect type page "FX - Configure FX Type" (on Ke1's fader
-bay below its 75-pixel head) and the snapshot scope panel "SnapshotScope".
+bay below its 75-pixel head); the snapshot scope panel "SnapshotScope" is
+list_page_screens.py's.
 Each places one per-bay control at the top left corner of the touch screen,
 keyed by the screen or (screen, bay type) as in graphicalui_content.py.
 
@@ -20,9 +21,7 @@ BUSES_24 = "Ke1k,De2d,Ke3k"
 FX_TYPE = "FX Type Selection Screen Control"
 
 # Pages of one per-bay control: (name, definition, left, top, width, height).
-ONE_CONTROL = {
-    "SnapshotScope": ("SnapshotScopeScreenView", "SnapshotScopeScreen", 0, 0, 275, 300),
-}
+ONE_CONTROL = {}
 # The bus grids, a definition per bus count: (name, [(definition, models, left, top, width, height)], None).
 BY_MODEL = {
     screen: (name, [(f"{name} 32", BUSES_32, 0, 0, 800, 300), (f"{name} 24", BUSES_24, 0, 0, 800, 300)], None)

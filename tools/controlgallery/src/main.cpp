@@ -2,8 +2,8 @@
 // look at, from the program folder it lies in.
 //
 //   ZelkControlGallery --library MODEL DIR
-//       DIR/controlslibrary_<model>.png and _2.png: the model's controls
-//       library, every image list cell by cell (in two halves); _palette.png
+//       DIR/controlslibrary_<model>.png, _2.png and _3.png: the model's
+//       controls library, every image list cell by cell (in three parts); _palette.png
 //       the palette and the fonts
 //   ZelkControlGallery MODEL DIR [LIBRARY...]
 //       DIR/<library>.png for each control library named (every one the
