@@ -59,7 +59,7 @@ def after_file_operation(mode):
 
 def top_right_cleared(mode):
     """The touch screen's top right area emptied while a page of the main area shows that covers it: the
-    system status overview (the default page's) and the messages (the main menu page's) go."""
+    system status overview (the default page's) goes."""
     return content.Mode(mode.file, f"{mode.name} Top Right", mode.bay_types, "TouchTopRight", [],
                         list(mode.conditions))
 
@@ -70,7 +70,7 @@ def all_modes():
     modes = list(content.MODES)
     modes += [top_right_cleared(mode) for mode in content.MODES
               if mode.area == "TouchTopLeft" and len(mode.conditions) == 1
-              and mode.conditions[0][0] == content.TOUCH_TOP_LEFT and mode.conditions[0][1] not in ("", "Menu")]
+              and mode.conditions[0][0] == content.TOUCH_TOP_LEFT and mode.conditions[0][1] != ""]
     modes += [content.Mode("ScreenModes", f"File Operation {operation} Top Right", content.C, "TouchTopRight", [],
                            [(content.FILE_OPERATION, operation)]) for operation in content.FILE_OPERATIONS]
     modes += [after_file_operation(mode) for mode in list(modes)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ constexpr draw::Colour kGroup = draw::rgb(80, 230, 192);
 constexpr draw::Colour kMatrix = draw::rgb(128, 138, 255);
 constexpr draw::Colour kHighlight = draw::rgb(230, 230, 231);
 constexpr draw::Colour kLinkGround = draw::rgb(44, 48, 56);
+constexpr draw::Colour kMenuDark = draw::rgb(30, 32, 36);
 constexpr draw::Colour kKeyCaption = draw::rgb(0x2D, 0x2D, 0x2D);
 constexpr draw::Colour kPureWhite = draw::rgb(255, 255, 255);
 constexpr draw::Colour kPureBlack = draw::rgb(0, 0, 0);
@@ -51,7 +53,8 @@ void addSetupLists(zelktest::RecordingControlsLibrary& library) {
                                                             {L"GRP Indication", kGroup},
                                                             {L"MTX Indication", kMatrix},
                                                             {L"GREY Highlight", kHighlight},
-                                                            {L"Channel Link Background", kLinkGround}})
+                                                            {L"Channel Link Background", kLinkGround},
+                                                            {L"MENU Dark", kMenuDark}})
     library.addColour(name, colour);
   for (const wchar_t* font : {L"KeyboardControl", L"Patch Name", L"Patch Number", L"Brightness Setting Label",
                               L"Brightness Setting Button", L"Setup Page Title", L"Setup Page Standard", L"Main Menu",
@@ -488,6 +491,12 @@ TEST(ChannelLinkPage, Table) {
                      {L"SCREEN OSC Setup None Button", {{8, 6}}}},
            .absent = {L"Ch 17"},
            .pixels = {{400, 60, kLinkGround}}},
+          // Ke1's page of sixteen columns: the title bar across its whole width.
+          {.name = "Ke1: the title bar across sixteen columns",
+           .values = grid(L"Ke1", 4, 0, 16),
+           .cells = {{L"SCREEN KEYB Setup Title Bar", {}}, {L"SCREEN KEYB Setup Exit Button", {{1550, 6}}}},
+           .pixels = {{1500, 25, kMenuDark}, {400, 25, kMenuDark}},
+           .size = {1600, 300}},
           {.name = "Ta2 expanded: three rows",
            .values = grid(L"Ta2", 3, 1, 8),
            .cells = {{L"SCREEN PARING Setup Chan Deselect", count(24)}}},
@@ -821,6 +830,64 @@ TEST(EncoderAssignmentPage, ColumnsAndRows) {
     EXPECT_FALSE(control.set(id, Strings{L"x"})) << id;
   EXPECT_FALSE(control.set(10, L(3))) << "a long for a label list";
   EXPECT_TRUE(control.set(47, Longs{1}));
+}
+
+// ---- Keyboard repaints --------------------------------------------------------
+
+// A press repaints only the keys whose state changed on the page as last
+// painted, which then reads as a whole paint of the same state does; any
+// other attribute paints the page anew.
+TEST(KeyboardScreen, APressRepaintsItsKeyAsAWholePaintWould) {
+  std::unique_ptr<zelktest::RecordingControlsLibrary> library = zelktest::RecordingControlsLibrary::ofModel(L"Di6");
+  Strings captions;
+  for (int k = 1; k <= 60; ++k)
+    captions.push_back(L"k" + std::to_wstring(k));
+  const auto state = [&](zelktest::ControlUnderTest& control, const Longs& pressed, std::int32_t caps,
+                         const wchar_t* label) {
+    control.set(20, captions);
+    control.set(4, label);
+    control.set(8, pressed);
+    control.set(2, caps);
+  };
+  const auto same = [](const draw::Surface& a, const draw::Surface& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+  };
+  Longs pressed(60, 0);
+  zelktest::ControlUnderTest pressing("ZelkKeyboardControl", *library);
+  pressing.initialize(800, 300);
+  state(pressing, pressed, 0, L"BASS");
+  pressing.paint();
+  const draw::Surface before = pressing.picture().clone();
+
+  pressed[16] = 1;
+  pressing.set(8, pressed);
+  pressing.set(2, L(1));
+  const draw::Surface& pressed17 = pressing.paint();
+  // Only key 17 and CAPS were drawn again.
+  std::vector<std::wstring> drawn;
+  for (const draw::DrawnText& text : pressing.textsDrawn())
+    drawn.push_back(text.text);
+  EXPECT_EQ(drawn, (Strings{L"k17", L"k29"}));
+  EXPECT_FALSE(same(before, pressed17));
+  zelktest::ControlUnderTest whole("ZelkKeyboardControl", *library);
+  whole.initialize(800, 300);
+  state(whole, pressed, 1, L"BASS");
+  EXPECT_TRUE(same(pressed17, whole.paint()));
+
+  // Released again, with another label: the whole page, as a fresh one.
+  pressed[16] = 0;
+  state(pressing, pressed, 0, L"KICK");
+  const draw::Surface& relabelled = pressing.paint();
+  EXPECT_NE(pressing.textDrawn(L"k1"), nullptr) << "the page was painted anew";
+  zelktest::ControlUnderTest fresh("ZelkKeyboardControl", *library);
+  fresh.initialize(800, 300);
+  state(fresh, pressed, 0, L"KICK");
+  EXPECT_TRUE(same(relabelled, fresh.paint()));
+  EXPECT_FALSE(same(before, relabelled));
 }
 
 }  // namespace fieldcases::setup_screens_test

@@ -20,6 +20,7 @@ namespace draw = plat::draw;
 namespace text = plat::draw::text;
 
 constexpr draw::Colour kLinkedCaption = draw::rgb(0x25, 0x29, 0x2A);
+constexpr int kTitleBarWidth = 800, kTitleBarHeight = 50;
 constexpr std::uint32_t kCentred = text::SingleLine | text::Center | text::VCenter;
 
 class ZelkChannelLinkScreenControl final : public zelk::ControlImpl {
@@ -34,7 +35,9 @@ class ZelkChannelLinkScreenControl final : public zelk::ControlImpl {
         inUse_(library->GetImageList(L"SCREEN PARING Setup Chan InUse")),
         white_(library->GetColor(L"White")),
         highlight_(library->GetColor(L"GREY Highlight")),
-        background_(library->GetColor(L"Channel Link Background")) {}
+        background_(library->GetColor(L"Channel Link Background")),
+        titleGround_(library->GetColor(L"MENU Dark")),
+        titleFrame_(library->GetColor(L"Grey 85")) {}
 
   void Initialize(int width, int height) override {
     width_ = width;
@@ -46,7 +49,14 @@ class ZelkChannelLinkScreenControl final : public zelk::ControlImpl {
     draw::MemoryDC memory(target, {0, 0, size.cx, size.cy});
     draw::DrawContext& dc = memory.dc();
     dc.setBackgroundMode(draw::BackgroundMode::Transparent);
-    Blend(dc, titleBar_, 0, 0);
+    // The title bar's picture spans an 800-pixel page; a wider page (Ke1's
+    // sixteen strips) draws the bar across its width in the picture's colours.
+    if (titleBar_ != nullptr && size.cx > kTitleBarWidth) {
+      dc.fillRect({0, 0, size.cx, kTitleBarHeight}, titleGround_);
+      dc.frameRect({0, 0, size.cx, kTitleBarHeight}, titleFrame_);
+    } else {
+      Blend(dc, titleBar_, 0, 0);
+    }
     dc.fillRect({0, 52, width_, height_}, background_);
     if (menuBold_ != nullptr) dc.selectFont(*menuBold_);
     Blend(dc, exit_, width_ - 50, 6);
@@ -104,7 +114,7 @@ class ZelkChannelLinkScreenControl final : public zelk::ControlImpl {
 
   const draw::Font* menuBold_;
   zelk::ImageList *titleBar_, *exit_, *clear_, *deselect_, *select_, *inUse_;
-  draw::Colour white_, highlight_, background_;
+  draw::Colour white_, highlight_, background_, titleGround_, titleFrame_;
   int width_ = 0, height_ = 0;
   std::vector<std::wstring> _labels;
   std::vector<std::int32_t> _possible, _current, _linkType;

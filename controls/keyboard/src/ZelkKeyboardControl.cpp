@@ -9,17 +9,23 @@
 // taken once for every keyboard of one controls library, again when a
 // keyboard is made over another (a second start of the GUI in one process),
 // and forgotten with the last keyboard.
+//
+// The page is kept as it was last painted: while only the pressed keys (and
+// CAPS) change, a paint redraws the keys whose state changed on it and copies
+// it out, so that a key press costs a key, not a page.
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/draw/context.h"
+#include "platform/draw/surface.h"
 #include "zelk/ControlBase.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/ControlValue.h"
@@ -142,8 +148,48 @@ class ZelkKeyboardControl final : public zelk::ControlImpl, public zelk::Control
 
  protected:
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
-    draw::MemoryDC memory(target, {0, 0, size.cx, size.cy});
-    draw::DrawContext& dc = memory.dc();
+    if (!page_ || stale_ || page_->width() != std::max(size.cx, 1) || page_->height() != std::max(size.cy, 1)) {
+      page_.emplace(size.cx, size.cy);
+      draw::DrawContext dc(*page_);
+      DrawPage(dc, size);
+      stale_ = false;
+    } else {
+      draw::DrawContext dc(*page_);
+      dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+      if (keyFont_ != nullptr) dc.selectFont(*keyFont_);
+      for (int n = 0; n < kKeys; ++n) {
+        if (Pressed(n) == drawn_[std::size_t(n)]) continue;
+        dc.fillRect(kKeyTable[std::size_t(n)].rect, pageColour_);
+        DrawKey(dc, n);
+      }
+    }
+    target.blit(*page_, {0, 0, page_->width(), page_->height()}, {0, 0});
+  }
+
+  bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
+    // Only the pressed keys and CAPS leave the rest of the page as it is.
+    if (id != 8 && id != 2) stale_ = true;
+    return zelk::StoreById(id, value,
+                           {{1, &_modifier},
+                            {2, &_caps},
+                            {3, &_tab},
+                            {4, &_longLabel},
+                            {5, &_shortLabel},
+                            {7, &_cursor},
+                            {8, &_pressed},
+                            {9, &_leftTag},
+                            {10, &_rightTag},
+                            {11, &_leftSelected},
+                            {12, &_rightSelected},
+                            {13, &_colourText},
+                            {14, &_colourPath},
+                            {20, &collections_[0]},
+                            {21, &collections_[1]},
+                            {22, &collections_[2]}});
+  }
+
+ private:
+  void DrawPage(draw::DrawContext& dc, const draw::Size& size) {
     dc.fillRect({0, 0, size.cx, size.cy}, pageColour_);
     dc.setBackgroundMode(draw::BackgroundMode::Transparent);
     Blend(dc, titleBar_, 0, 0);
@@ -176,44 +222,30 @@ class ZelkKeyboardControl final : public zelk::ControlImpl, public zelk::Control
     }
 
     if (keyFont_ != nullptr) dc.selectFont(*keyFont_);
+    for (int n = 0; n < kKeys; ++n)
+      DrawKey(dc, n);
+  }
+
+  bool Pressed(int n) const {
+    return n == kCapsKey ? _caps == 1 : std::size_t(n) < _pressed.size() && _pressed[std::size_t(n)] == 1;
+  }
+  // Key n's picture and caption, in the key font; remembers how it was drawn.
+  void DrawKey(draw::DrawContext& dc, int n) {
+    const Key& key = kKeyTable[std::size_t(n)];
+    const bool pressed = Pressed(n);
+    drawn_[std::size_t(n)] = pressed;
+    Blend(dc, pressed ? keyImages.selected[std::size_t(n)] : keyImages.deselected[std::size_t(n)], key.rect.left,
+          key.rect.top);
+    if (n == kLeftArrow || n == kRightArrow) return;
     const std::vector<std::wstring>* captions = _modifier >= 0 && _modifier < std::int32_t(collections_.size())
                                                     ? &collections_[std::size_t(_modifier)]
                                                     : nullptr;
-    for (int n = 0; n < kKeys; ++n) {
-      const Key& key = kKeyTable[std::size_t(n)];
-      const bool pressed =
-          n == kCapsKey ? _caps == 1 : std::size_t(n) < _pressed.size() && _pressed[std::size_t(n)] == 1;
-      Blend(dc, pressed ? keyImages.selected[std::size_t(n)] : keyImages.deselected[std::size_t(n)], key.rect.left,
-            key.rect.top);
-      if (n == kLeftArrow || n == kRightArrow) continue;
-      if (captions == nullptr || std::size_t(n) >= captions->size() || (*captions)[std::size_t(n)].empty()) continue;
-      dc.setTextColour(pressed ? black_ : kKeyCaption);
-      draw::Rect rect = key.rect;
-      dc.drawText((*captions)[std::size_t(n)], rect, kCentred);
-    }
+    if (captions == nullptr || std::size_t(n) >= captions->size() || (*captions)[std::size_t(n)].empty()) return;
+    dc.setTextColour(pressed ? black_ : kKeyCaption);
+    draw::Rect rect = key.rect;
+    dc.drawText((*captions)[std::size_t(n)], rect, kCentred);
   }
 
-  bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
-    return zelk::StoreById(id, value,
-                           {{1, &_modifier},
-                            {2, &_caps},
-                            {3, &_tab},
-                            {4, &_longLabel},
-                            {5, &_shortLabel},
-                            {7, &_cursor},
-                            {8, &_pressed},
-                            {9, &_leftTag},
-                            {10, &_rightTag},
-                            {11, &_leftSelected},
-                            {12, &_rightSelected},
-                            {13, &_colourText},
-                            {14, &_colourPath},
-                            {20, &collections_[0]},
-                            {21, &collections_[1]},
-                            {22, &collections_[2]}});
-  }
-
- private:
   static void Blend(draw::DrawContext& dc, zelk::ImageList* image, int x, int y) {
     if (image != nullptr) image->DrawAlpha(dc, 0, {x, y});
   }
@@ -304,6 +336,11 @@ class ZelkKeyboardControl final : public zelk::ControlImpl, public zelk::Control
   std::vector<std::int32_t> _pressed;
   std::int32_t _modifier = 0, _cursor = 0, _caps = 0, _tab = 0, _leftSelected = 1, _rightSelected = 0;
   std::wstring _colourText, _colourPath;
+  // The page as last painted, whether an attribute besides the pressed keys
+  // changed since, and each key's pressed state on it.
+  std::optional<draw::Surface> page_;
+  bool stale_ = true;
+  std::array<bool, kKeys> drawn_{};
 };
 
 }  // namespace

@@ -121,7 +121,6 @@ MODES = [
     Mode("SystemAndCueListOverview", "Cue List Overview", C, "MetersTopRight", ["CueListOverview"]),
     Mode("MainMenu", "Main Menu", C, "TouchTopLeft", [TABS, "Menu - Main"], [(TOUCH_TOP_LEFT, "Menu")],
          [Indication(GUI_BAY + "Configure Menu Selected")]),
-    Mode("MainMenu", "Main Menu Messages", C, "TouchTopRight", ["Menu - Messages"], [(TOUCH_TOP_LEFT, "Menu")]),
     Mode("MainMenu", "Main Menu Bottom", C, "TouchBottom", [],
          [(VB + "VirtualStripTouchMappingMode_MenuScreen", "")]),
     Mode("MainMenu", "Main Menu Show Bottom", C, "TouchBottom", ["SnapshotScope"],

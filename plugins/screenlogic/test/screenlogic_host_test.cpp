@@ -148,11 +148,12 @@ TEST_P(ScreensInHost, EveryBayGetsItsAreasWithTheDefaultScreensAndMenuChangesThe
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
   press(bay, "Menu");
   EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
-  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
+  // The main page (the version page and the brightness panel) covers the top right.
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{});
   EXPECT_EQ(menuCounter.getValueAsLong(), 1);
   press(bay, "Menu FX");
   EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - FX"}));
-  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{}) << "the messages stay under the rack";
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{});
   EXPECT_EQ(menuCounter.getValueAsLong(), 0);
   EXPECT_EQ(screens_->bays().getAt(bay).getAttributes().find("FX Selected").getValueAsLong(), 1);
   press(bay, "Exit");
@@ -243,7 +244,7 @@ TEST_P(ScreensInHost, TheTabsAndTheSystemMenusKeysMoveBetweenThePages) {
   EXPECT_EQ(desk.getAttributes().find("CurrentMenu").getValueAsString(), L"SYNC");
   press(bay, "Menu Tab MAIN");
   EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
-  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{});
 
   press(bay, "Power Off");
   EXPECT_EQ(machine.getValueAsString(), L"Power Off");
@@ -263,7 +264,7 @@ TEST_P(ScreensInHost, TheTabsAndTheSystemMenusKeysMoveBetweenThePages) {
     if (other != bay) EXPECT_EQ(visible(other, "Touch"), Names{"FileOperationProgress"});
   operation->setValue(std::wstring());
   EXPECT_EQ(visible(bay, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
-  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{"Menu - Messages"});
+  EXPECT_EQ(visible(bay, "TouchTopRight"), Names{});
   for (std::size_t other = 0; other < types_.size(); ++other)
     if (other != bay) EXPECT_EQ(visible(other, "Touch"), Names{"DefaultDazedazo"});
 }
