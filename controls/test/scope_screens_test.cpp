@@ -352,3 +352,324 @@ TEST(ChannelSelection, Table) {
 }
 
 }  // namespace fieldcases::channel_selection_test
+
+namespace fieldcases::channel_scope_test {
+
+namespace text = plat::draw::text;
+
+constexpr std::int32_t L(std::int32_t v) { return v; }
+constexpr draw::Colour kPureBlack = draw::rgb(0, 0, 0);
+constexpr draw::Colour kBusDark = draw::rgb(0x80, 0x40, 0x00);
+constexpr draw::Colour kBusLit = draw::rgb(0xEA, 0x77, 0x1B);
+constexpr draw::Colour kGroupText = draw::rgb(0x26, 0x80, 0x26);
+using Longs = std::vector<std::int32_t>;
+using Texts = std::vector<std::wstring>;
+
+const std::wstring kSetup = L"SCREEN CHANNEL SCOPE Setup ";
+const std::wstring kGreyOn = kSetup + L"Grey Button ON";
+const std::wstring kGreyOff = kSetup + L"Grey Button OFF";
+const std::wstring kWideOn = kSetup + L"Wide Grey Button ON";
+const std::wstring kWideOff = kSetup + L"Wide Grey Button OFF";
+
+void addChannelScopeLists(zelktest::RecordingControlsLibrary& library) {
+  for (const wchar_t* font : {L"Menu Bold", L"Patch Name"})
+    library.addFont(font, draw::Font(L"Arial", -11, 700));
+  for (const wchar_t* list : {L"Screen Textured Background 800_300", L"SCREEN KEYB Setup Title Bar",
+                              L"SCREEN KEYB Setup Exit Button", L"SCREEN CHANNEL SCOPE VCA Scope DeSel"})
+    library.addList(list, 50, 50, 1);
+  for (const wchar_t* key :
+       {L"2 Layers BG", L"3 Layers BG", L"4 Layers BG", L"Grey Button ON", L"Grey Button OFF", L"Wide Grey Button ON",
+        L"Wide Grey Button OFF", L"Tall Grey Button ON Top", L"Tall Grey Button OFF Top", L"Tall Grey Button ON Bottom",
+        L"Tall Grey Button OFF Bottom", L"Label Green Button ON", L"Label Grey Button OFF",
+        L"Wide Green Label Button ON", L"Wide Grey Label Button OFF", L"Green Button ON", L"Blue Button OFF",
+        L"Purple Button OFF"})
+    library.addList(kSetup + key, 50, 50, 1);
+}
+
+void run(const std::vector<ScreenCase>& cases) {
+  runScreen("ZelkChannelScopeConfigScreenControl", addChannelScopeLists, {800, 300}, cases);
+}
+
+Texts numbered(const std::wstring& prefix, int count) {
+  Texts names;
+  for (int k = 1; k <= count; ++k)
+    names.push_back(prefix + std::to_wstring(k));
+  return names;
+}
+// A fader bay of the model with the channels' names and link kinds (all
+// single unless given) and the bays' enabled banks.
+std::vector<Set> faderBay(const std::wstring& product, std::int32_t bay, int channels, std::vector<Set> more = {}) {
+  std::vector<Set> values{{15, product},
+                          {6, L(5)},
+                          {1, bay},
+                          {9, std::wstring(L"Dazedazo")},
+                          {7, Texts{L"A", L"B", L"C", L"D"}},
+                          {16, Longs{4, 3, 2, 1, 2}},
+                          {14, L(1)},
+                          {2, numbered(L"CH ", channels)},
+                          {4, Longs(std::size_t(channels), 1)}};
+  return with(values, more);
+}
+std::vector<Set> busRow() {
+  return {{3, Texts{L"AUX1", L"AUX2", L"GRP1", L"B4", L"B5", L"B6", L"B7", L"B8", L"B9"}},
+          {13, Longs{0, 0, 1, 0, 0, 0, 0, 0, 0}},
+          {5, Longs{1, 1, 1, 1, 1, 1, 1, 1, 1}},
+          {11, Longs{0, 1}}};
+}
+std::vector<draw::Point> row(int y, int count, int first = 0) {
+  std::vector<draw::Point> at;
+  for (int k = 0; k < count; ++k)
+    at.push_back({first + 50 * k, y});
+  return at;
+}
+
+TEST(ChannelScopePage, Table) {
+  run({{.name = "before any value: the header only, no bay keys",
+        .cells = {{L"Screen Textured Background 800_300", {{0, 0}}},
+                  {L"SCREEN KEYB Setup Title Bar", {{0, 0}}},
+                  {L"SCREEN KEYB Setup Exit Button", {{750, 0}}},
+                  {kGreyOff, {}},
+                  {kGreyOn, {}}},
+        .absent = {L"ALL", L"NONE", L"ALL BUSSES"}},
+       {.name = "a selected bay no key has lights none",
+        .values = {{15, std::wstring(L"Di6")}, {6, L(3)}, {1, L(7)}, {9, std::wstring(L"Other")}},
+        .cells = {{kGreyOff, row(100, 3, 550)}, {kGreyOn, {}}},
+        .details = {{L"BAY 1", draw::Rect{550, 100, 600, 150},
+                     text::Center | text::VCenter | text::SingleLine | text::NoPrefix, kWhite},
+                    {L"BAY 3"}}},
+       {.name = "Ke7k bay 4: the rows of the largest bank count, the letters from 50",
+        .values = faderBay(L"Ke7k", 4, 40),
+        .cells = {{kSetup + L"4 Layers BG", {{400, 50}}}, {kGreyOn, {{700, 100}}}},
+        .details = {{L"A", draw::Rect{400, 50, 450, 100}},
+                    {L"D", draw::Rect{400, 200, 450, 250}},
+                    {L"CH 1", draw::Rect{0, 50, 50, 100}},
+                    {L"CH 32", draw::Rect{350, 200, 400, 250}},
+                    {L"BAY 4", std::nullopt, std::nullopt, kBlack},
+                    {L"ALL", draw::Rect{500, 200, 550, 250}},
+                    {L"ALL BUSSES", draw::Rect{400, 250, 500, 300}}},
+        .absent = {L"CH 33", L"V BAY"}},
+       {.name = "Ke7k bay 2: its own three banks",
+        .values = faderBay(L"Ke7k", 2, 40),
+        .details = {{L"CH 24", draw::Rect{350, 150, 400, 200}}, {L"C"}},
+        .absent = {L"CH 25", L"D"}},
+       {.name = "Ke5k bay 3: the largest bank count; its last bay the V BAY",
+        .values = faderBay(L"Ke5k", 3, 40),
+        .details = {{L"CH 32", draw::Rect{350, 200, 400, 250}}, {L"V BAY"}}},
+       {.name = "Di6 without the expanded channels: one layer fewer than named",
+        .values = faderBay(L"Di6", 1, 40, {{14, L(0)}, {7, Texts{L"A", L"B", L"C"}}}),
+        .cells = {{kSetup + L"3 Layers BG", {{400, 100}}}},
+        .details = {{L"A", draw::Rect{400, 100, 450, 150}}, {L"B"}, {L"CH 16", draw::Rect{350, 150, 400, 200}}},
+        .absent = {L"C", L"CH 17"}},
+       {.name = "Di6 without layer names: no letters or channels, but ALL and NONE",
+        .values = faderBay(L"Di6", 1, 8, {{14, L(0)}, {7, Texts{}}}),
+        .cells = {{kGreyOff,
+                   {{500, 200}, {550, 200}, {500, 250}, {550, 250}, {600, 100}, {650, 100}, {700, 100}, {750, 100}}}},
+        .details = {{L"ALL"}, {L"NONE"}},
+        .absent = {L"CH 1", L"A"}},
+       {.name = "a pair side by side lit by its right channel; a right half's caption by its own selection",
+        .values = faderBay(L"Ta2", 1, 4, {{4, Longs{2, 0, 2, 0}}, {10, Longs{0, 1, 1, 0}}}),
+        .cells = {{kWideOn, {{0, 50}, {100, 50}}}, {kWideOff, {}}, {kGreyOn, {{550, 100}}}},
+        .details = {{L"CH 1", std::nullopt, std::nullopt, kBlack},
+                    {L"CH 2", draw::Rect{50, 50, 100, 100}, std::nullopt, kBlack},
+                    {L"CH 3", std::nullopt, std::nullopt, kBlack},
+                    {L"CH 4", std::nullopt, std::nullopt, kWhite}}},
+       {.name = "a pair one above the other; a link kind 0 keeps its caption without a key",
+        .values = faderBay(L"Ta2", 1, 10, {{4, Longs{3, 1, 1, 1, 1, 1, 1, 1, 4, 0}}, {10, Longs{1}}}),
+        .cells = {{kSetup + L"Tall Grey Button ON Top", {{0, 50}}},
+                  {kSetup + L"Tall Grey Button OFF Bottom", {{0, 100}}},
+                  {kSetup + L"Tall Grey Button ON Bottom", {}}},
+        .details = {{L"CH 10", draw::Rect{50, 100, 100, 150}}}},
+       {.name = "the bus row: eight of nine, lit by selection, coloured by bus type",
+        .values = with(faderBay(L"Ta2", 1, 8), busRow()),
+        .cells = {{kSetup + L"Label Green Button ON", {{50, 250}}},
+                  {kSetup + L"Label Grey Button OFF",
+                   {{0, 250}, {100, 250}, {150, 250}, {200, 250}, {250, 250}, {300, 250}, {350, 250}}}},
+        .details = {{L"AUX1", draw::Rect{0, 250, 50, 300}, std::nullopt, kBusDark},
+                    {L"AUX2", std::nullopt, std::nullopt, kBusLit},
+                    {L"GRP1", std::nullopt, std::nullopt, kGroupText}},
+        .absent = {L"B9"}},
+       {.name = "Ke1k's second virtual bay: E in the layer column, BUSSES; its bay keys",
+        .values = with(faderBay(L"Ke1k", 4, 8, {{9, std::wstring(L"Ke1k Virtual Bay 2")}, {6, L(4)}}), busRow()),
+        .details = {{L"E", draw::Rect{400, 50, 450, 100}}, {L"BUSSES"}, {L"VCA\nLRC"}, {L"V BAY"}, {L"BAY 2"}},
+        .absent = {L"A", L"ALL BUSSES", L"BAY 4"}},
+       {.name = "the control bay: sixteen of seventeen VCAs, the scope keys, LRC lit",
+        .values = {{15, std::wstring(L"Ke7k")},
+                   {6, L(5)},
+                   {1, L(5)},
+                   {9, std::wstring(L"Rovudivado")},
+                   {16, Longs{4, 3, 2, 4, 1}},
+                   {12, numbered(L"VCA ", 17)},
+                   {10, Longs{1, 0, 0, 0, 0, 0, 0, 0, 1}},
+                   {11, Longs{1}},
+                   {17, L(1)},
+                   {18, L(0)},
+                   {19, L(1)}},
+        .cells = {{kSetup + L"Green Button ON", {{0, 50}, {0, 100}, {0, 250}, {100, 250}}},
+                  {kSetup + L"Blue Button OFF", row(50, 7, 50)},
+                  {kSetup + L"Purple Button OFF", row(100, 7, 50)},
+                  {L"SCREEN CHANNEL SCOPE VCA Scope DeSel", {{50, 250}}},
+                  {kSetup + L"Label Green Button ON", {{350, 250}}}},
+        .details = {{L"VCA 1", std::nullopt, std::nullopt, kBlack},
+                    {L"VCA 16", draw::Rect{350, 100, 400, 150}, std::nullopt, kWhite},
+                    {L"LABEL", std::nullopt, std::nullopt, kBlack},
+                    {L"LRC", std::nullopt, std::nullopt, kBusLit},
+                    {L"ALL", draw::Rect{500, 200, 550, 250}}},
+        .absent = {L"VCA 17", L"A", L"ALL BUSSES"}},
+       {.name = "ids outside the table are refused",
+        .refused = {{0, L(1)}, {20, L(1)}, {-1, L(1)}, {2, L(1)}, {15, L(1)}}}});
+}
+
+}  // namespace fieldcases::channel_scope_test
+
+namespace fieldcases::channel_scope_field_test {
+
+namespace text = plat::draw::text;
+
+constexpr std::int32_t L(std::int32_t v) { return v; }
+using Longs = std::vector<std::int32_t>;
+using Texts = std::vector<std::wstring>;
+constexpr draw::Colour kInScope = draw::rgb(0x4C, 0xFF, 0x4C);
+constexpr draw::Colour kChannel = draw::rgb(0x80, 0x80, 0x80);
+constexpr draw::Colour kAux = draw::rgb(0x80, 0x40, 0x00);
+constexpr draw::Colour kGroup = draw::rgb(0x26, 0x80, 0x26);
+constexpr draw::Colour kMatrix = draw::rgb(0x06, 0x80, 0x6A);
+constexpr draw::Colour kVcaFirst = draw::rgb(0x41, 0x40, 0x80);
+constexpr draw::Colour kVcaSecond = draw::rgb(0x65, 0x33, 0x80);
+constexpr draw::Colour kMapGround = draw::rgb(14, 14, 14);
+
+void addFieldLists(zelktest::RecordingControlsLibrary& library) {
+  library.addList(L"SCREEN CUE LIST TCX CHAN SCOPE Background", 300, 86, 1, false, draw::rgb(46, 46, 46));
+  library.addList(L"SCREEN CUE LIST CHAN SCOPE BG", 284, 41, 1, false, kMapGround);
+  for (const wchar_t* key :
+       {L"SCREEN CUE LIST TCX Grey ALL Button Deselect", L"SCREEN CUE LIST TCX Grey ALL Button Select",
+        L"SCREEN CUE LIST TCX Grey NONE Button Deselect", L"SCREEN CUE LIST TCX Grey NONE Button Select"})
+    library.addList(key, 96, 22, 1);
+}
+
+void run(const std::vector<ScreenCase>& cases) {
+  runScreen("ZelkChannelScopeConfigControl", addFieldLists, {300, 86}, cases);
+}
+
+std::vector<Set> of(const std::wstring& product, int layers, std::vector<Set> more) {
+  const Texts names{L"A", L"B", L"C", L"D"};
+  return with({{21, product}, {12, Texts(names.begin(), names.begin() + layers)}, {20, L(1)}}, more);
+}
+
+TEST(ChannelScopeField, Table) {
+  run({{.name = "Ke7k, three layers: squares from 24, the runs ending with their lists, a 2 not in scope",
+        .values = of(L"Ke7k", 3, {{2, Longs{1, 0, 2}}, {5, Longs{1, 0, 0, 0, 0, 0, 0, 0, 0}}, {10, Longs{1, 0}}}),
+        .cells = {{L"TCX Cross Button", {{-1, 63}}},
+                  {L"TCX Minus Button", {}},
+                  {L"SCREEN CUE LIST TCX Grey ALL Button Deselect", {{100, 63}}},
+                  {L"SCREEN CUE LIST TCX Grey NONE Button Deselect", {{200, 63}}},
+                  {L"SCREEN CUE LIST CHAN SCOPE BG", {{8, 20}}}},
+        .details = {{L"CHANNEL SCOPE", draw::Rect{6, 0, 294, 52}, text::SingleLine | text::NoPrefix}},
+        .pixels = {{17, 25, kInScope},
+                   {23, 25, kChannel},
+                   {29, 25, kChannel},
+                   {35, 25, kMapGround},
+                   {17, 44, kMapGround},  // no buses
+                   {185, 25, kInScope},
+                   {191, 25, kVcaFirst},
+                   {185, 31, kVcaSecond},
+                   {191, 31, kMapGround},
+                   {227, 44, kMapGround},  // two bus entries: no LRC
+                   {185, 44, kInScope},
+                   {191, 44, kInScope},
+                   {197, 44, kInScope}}},  // the marks start green
+       {.name = "Ke7k, four layers: the channel rows from 21, the bus row, LRC and marks at 46",
+        .values = of(L"Ke7k", 4,
+                     {{1, L(1)},
+                      {2, Longs{1}},
+                      {7, Longs{1}},
+                      {14, Longs{0}},
+                      {10, Longs{0, 0, 0}},
+                      {22, L(0)},
+                      {23, L(1)},
+                      {24, L(5)}}),
+        .cells = {{L"TCX Minus Button", {{-1, 63}}}, {L"TCX Cross Button", {}}},
+        .pixels = {{17, 22, kInScope},
+                   {17, 47, kInScope},
+                   {227, 47, kAux},
+                   {185, 47, kAux},
+                   {191, 47, kInScope},
+                   {197, 47, kAux}}},
+       {.name = "Ta2 without the expanded channels: the last of three layers not drawn",
+        .values = of(L"Ta2", 3, {{20, L(0)}, {2, Longs(24, 1)}}),
+        .pixels = {{17, 25, kInScope}, {59, 31, kInScope}, {17, 37, kMapGround}}},
+       {.name = "Ke1k: four channel rows whatever the layer names",
+        .values = of(L"Ke1k", 2, {{2, Longs(32, 0)}, {4, Longs{1, 0, 0, 1}}, {9, Longs{0, 0, 0}}}),
+        .pixels = {{17, 40, kChannel},
+                   {59, 40, kChannel},
+                   {129, 22, kInScope},
+                   {135, 22, kVcaFirst},   // the control bay third
+                   {171, 47, kAux},        // its LRC
+                   {129, 47, kInScope}}},  // the marks at 128
+       {.name = "the bus squares by type; a type the list lacks grey",
+        .values = of(L"Di6", 3, {{7, Longs{0, 0, 0, 0, 0, 1}}, {14, Longs{0, 1, 2, 7}}}),
+        .pixels = {{17, 44, kAux},
+                   {23, 44, kGroup},
+                   {29, 44, kMatrix},
+                   {35, 44, kChannel},
+                   {41, 44, kChannel},
+                   {47, 44, kInScope},
+                   {53, 44, kMapGround}}},
+       {.name = "a product no model has: two fader bays only",
+        .values = of(L"Ke9", 3, {{2, Longs{1}}, {3, Longs{1}}, {4, Longs{1}}}),
+        .pixels = {{17, 25, kInScope}, {73, 25, kInScope}, {129, 25, kMapGround}}},
+       {.name = "ids outside the table are refused",
+        .refused = {{0, L(1)}, {25, L(1)}, {-1, L(1)}, {2, L(1)}, {21, L(1)}, {12, Longs{1}}}}});
+}
+
+}  // namespace fieldcases::channel_scope_field_test
+
+namespace fieldcases::channel_scope_field_ke1_test {
+
+constexpr std::int32_t L(std::int32_t v) { return v; }
+using Longs = std::vector<std::int32_t>;
+constexpr draw::Colour kInScope = draw::rgb(0x4C, 0xFF, 0x4C);
+constexpr draw::Colour kChannel = draw::rgb(0x80, 0x80, 0x80);
+constexpr draw::Colour kAux = draw::rgb(0x80, 0x40, 0x00);
+constexpr draw::Colour kGroup = draw::rgb(0x26, 0x80, 0x26);
+constexpr draw::Colour kVcaSecond = draw::rgb(0x65, 0x33, 0x80);
+constexpr draw::Colour kGround = draw::rgb(0x59, 0x59, 0x59);
+
+void run(const std::vector<ScreenCase>& cases) {
+  runScreen("ZelkChannelScopeConfigControlKe1", nullptr, {300, 86}, cases);
+}
+// 64 channels: 0, 31 and 32 in the scope, 33 at 2.
+Longs channels() {
+  Longs selected(64, 0);
+  selected[0] = selected[31] = selected[32] = 1;
+  selected[33] = 2;
+  return selected;
+}
+
+TEST(ChannelScopeFieldKe1, Table) {
+  run({{.name = "the header: the title in GREY Indication on black, the switch keys ALL and NONE",
+        .details = {{L"CHANNEL SCOPE", std::nullopt, std::nullopt, kIndication}, {L"ALL"}, {L"NONE"}},
+        .pixels = {{100, 30, kBlack}, {20, 26, kBlack}}},
+       {.name = "the fader bay's halves, its buses by type, the control bay's VCAs and LRC",
+        .values = {{2, channels()}, {7, Longs{1, 0}}, {14, Longs{0, 1}}, {3, Longs(16, 0)}, {8, Longs{1, 0, 0}}},
+        .pixels = {{17, 25, kInScope},   // channel 0
+                   {23, 25, kChannel},   // channel 1
+                   {107, 31, kInScope},  // channel 31: the first half's last
+                   {129, 25, kInScope},  // channel 32: the second half's first
+                   {135, 25, kChannel},  // channel 33 (2): not in scope
+                   {17, 44, kInScope},
+                   {23, 44, kGroup},
+                   {241, 31, kVcaSecond},  // VCA 9
+                   {283, 44, kInScope}}},  // LRC
+       {.name = "lists shorter than the map: the runs end with them, no LRC under three entries",
+        .values = {{2, Longs{1, 0}}, {7, Longs{0}}, {8, Longs{1, 0}}},
+        .pixels = {{17, 25, kInScope},
+                   {29, 25, kBlack},
+                   {17, 44, kChannel},
+                   {23, 44, kBlack},
+                   {283, 44, kBlack},
+                   {5, 40, kGround}}},
+       {.name = "ids of the bays 3 to 5, the VCA flags and the expanded mode are refused",
+        .refused = {{4, Longs{1}}, {9, Longs{1}}, {16, Longs{1}}, {20, L(1)}, {22, L(1)}, {24, L(1)}, {25, L(1)}}}});
+}
+
+}  // namespace fieldcases::channel_scope_field_ke1_test

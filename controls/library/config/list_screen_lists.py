@@ -9,7 +9,10 @@ ports; the MIDI page's table frame, selected row, scroll track and radio
 buttons; the messages page's scroll track; the snapshot scope panel's
 items (two cells: cell 0 in the scope, cell 1 out of it), its AUX send and
 dynamic-EQ cells (cell 1 in the scope) and its SHOW/HIDE SCOPE keys; the bus selection page's bus keys (unselected,
-selected, the left and right halves of a pair, by bus type). Keys are drawn without their captions: the pages write them.
+selected, the left and right halves of a pair, by bus type); the channel
+scope page's keys (single, wide and tall channel keys, bus labels, VCA and
+VCA scope keys, lit and unlit) and its layer columns; the channel scope
+field's ground, map ground and ALL and NONE keys (captions drawn in). Keys are drawn without their captions: the pages write them.
 
 Rows and styles as image_lists.py describes them; COUNTS: the cell counts
 the pages index, as PART_COUNTS there.
@@ -156,6 +159,34 @@ LIST_SCREEN_LISTS = (
           ("SCREEN OSC Setup Bus Grp Select Right", "GRP Indication", 1),
           ("SCREEN OSC Setup Matrix Select Left", "MTX Indication", 1),
           ("SCREEN OSC Setup Matrix Select Right", "MTX Indication", 1))),
+
+    # The channel scope page: its layer columns and keys.
+    *(ImageList(f"SCREEN CHANNEL SCOPE Setup {n} Layers BG", 50, 50 * n, 1, "alpha", "fill",
+                {"colour": "Grey 40", "frame": "Grey 85"}) for n in (2, 3, 4)),
+    *(ImageList(f"SCREEN CHANNEL SCOPE {name}", width, 50, 1, "alpha", "key",
+                {"faces": (face,), "border": "Grey 140" if lit else "Grey 85", "states": ("lit" if lit else "off",)})
+      for name, width, face, lit in (
+          ("Setup Grey Button ON", 50, "Selection Label", True), ("Setup Grey Button OFF", 50, "Grey 59", False),
+          ("Setup Wide Grey Button ON", 100, "Selection Label", True),
+          ("Setup Wide Grey Button OFF", 100, "Grey 59", False),
+          ("Setup Tall Grey Button ON Top", 50, "Selection Label", True),
+          ("Setup Tall Grey Button OFF Top", 50, "Grey 59", False),
+          ("Setup Tall Grey Button ON Bottom", 50, "Selection Label", True),
+          ("Setup Tall Grey Button OFF Bottom", 50, "Grey 59", False),
+          ("Setup Label Green Button ON", 50, "Green", True), ("Setup Label Grey Button OFF", 50, "Grey 40", False),
+          ("Setup Wide Green Label Button ON", 100, "Green", True),
+          ("Setup Wide Grey Label Button OFF", 100, "Grey 40", False),
+          ("Setup Green Button ON", 50, "Green", True), ("Setup Blue Button OFF", 50, "Patch In Indication", False),
+          ("Setup Purple Button OFF", 50, "FX Indication", False), ("VCA Scope DeSel", 50, "Grey 59", False))),
+
+    # The channel scope field of the Tactronix row and the cue list page.
+    ImageList("SCREEN CUE LIST TCX CHAN SCOPE Background", 300, 86, 1, "alpha", "texture",
+              {"base": "Field Dark", "grain": "Grey 45", "edge": "Grey 59"}),
+    ImageList("SCREEN CUE LIST CHAN SCOPE BG", 284, 41, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),
+    *(ImageList(f"SCREEN CUE LIST TCX Grey {caption} Button {word}", 96, 22, 1, "alpha", "key",
+                {"faces": ("Selection Label" if word == "Select" else "Grey 59",), "border": "Grey 85",
+                 "states": ("lit" if word == "Select" else "off",), "caption": caption, "font": "Field Description"})
+      for caption in ("ALL", "NONE") for word in ("Deselect", "Select")),
 
     # The messages page.
     ImageList("SCREEN MENU MSG_LOG Scroll Bar", 46, 219, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),

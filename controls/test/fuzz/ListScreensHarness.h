@@ -1,11 +1,15 @@
 #pragma once
 
-// The list screens (cue list, GPIO, clipboard library, shows) and their
-// entry reader under random values, as the effects controls' harness drives
-// its own (FxControlsHarness.h): the input's first byte picks one of the
-// four libraries, or the reader of "%"-separated entries; for a library the
-// rest are values of any id, type and length (entries from a stick or a
-// show, per-cue and per-port lists of unequal lengths), then the control is
+// The list screens (cue list, GPIO, clipboard library, shows; messages, the
+// MIDI events list and page, the snapshot scope panel, the bus selection
+// grids, the channel scope page and fields) and their entry reader under
+// random values, as the effects controls' harness drives its own
+// (FxControlsHarness.h): the input's first byte picks one of the twelve
+// libraries, or the reader of "%"-separated
+// entries (the choice after the fourth: 4, 14, ...); for a library the rest
+// are values of any id, type and length (entries from a stick, a show or
+// the message log, per-cue, per-port and per-event lists of unequal lengths,
+// product names), then the control is
 // initialised and painted over a recording controls library holding the
 // lists, colours and fonts the pages ask for; for the reader the rest is an
 // entry whose keys are read. Nothing may read outside a value or an entry
@@ -25,8 +29,13 @@
 namespace listscreensfuzz {
 
 inline const std::vector<std::string>& libraries() {
-  static const std::vector<std::string> names = {"ZelkCueListScreenControl", "ZelkGPIOScreenControl",
-                                                 "ZelkClipboardLibraryScreenControl", "ZelkShowOverviewControl"};
+  static const std::vector<std::string> names = {
+      "ZelkCueListScreenControl",          "ZelkGPIOScreenControl",
+      "ZelkClipboardLibraryScreenControl", "ZelkShowOverviewControl",
+      "ZelkMessagesScreenControl",         "ZelkMIDIEventsListControl",
+      "ZelkMIDIDeviceConfigControl",       "ZelkSnapshotScopeScreenControl",
+      "ZelkChannelSelectionScreenControl", "ZelkChannelScopeConfigScreenControl",
+      "ZelkChannelScopeConfigControl",     "ZelkChannelScopeConfigControlKe1"};
   return names;
 }
 
@@ -75,16 +84,73 @@ inline zelktest::RecordingControlsLibrary& recordingLibrary() {
                                 L"SCREEN MENU SHOW Light Grey Button ON",
                                 L"SCREEN MENU SHOW Light Grey Long Button",
                                 L"SCREEN MENU SHOW Left Arrow Button",
-                                L"SCREEN MENU SHOW Right Arrow Button"})
+                                L"SCREEN MENU SHOW Right Arrow Button",
+                                L"ScrollBar Scroll Up",
+                                L"ScrollBar Scroll Down",
+                                L"SCREEN MENU MSG_LOG Scroll Bar",
+                                L"SCREEN MENU MIDI ScrollBar",
+                                L"SCREEN MENU MIDI ScrollBar Up",
+                                L"SCREEN MENU MIDI ScrollBar Down",
+                                L"SCREEN MENU MIDI Table Frame",
+                                L"SCREEN MENU MIDI Table Row Selected",
+                                L"SCREEN MENU MIDI Radio Button OFF",
+                                L"SCREEN MENU MIDI Radio Button ON",
+                                L"SCREEN CUE LIST Hide Button Deselect",
+                                L"SCREEN CUE LIST Hide Button Select",
+                                L"SCREEN KEYB Setup Title Bar",
+                                L"SCREEN KEYB Setup Exit Button",
+                                L"SCREEN OSC Setup None Button",
+                                L"SCREEN OSC Setup Bus Deselect",
+                                L"SCREEN OSC Setup AUX Select",
+                                L"SCREEN OSC Setup MST Select",
+                                L"SCREEN OSC Setup Bus Select Left",
+                                L"SCREEN OSC Setup Matrix Select Right",
+                                L"SnapshotScope Input IN12",
+                                L"SnapshotScope FX8",
+                                L"BUS Font 32",
+                                L"BUS Base Line",
+                                L"SCREEN CHANNEL SCOPE Setup 3 Layers BG",
+                                L"SCREEN CHANNEL SCOPE Setup Grey Button ON",
+                                L"SCREEN CHANNEL SCOPE Setup Grey Button OFF",
+                                L"SCREEN CHANNEL SCOPE Setup Wide Grey Button ON",
+                                L"SCREEN CHANNEL SCOPE Setup Label Green Button ON",
+                                L"SCREEN CHANNEL SCOPE Setup Blue Button OFF",
+                                L"SCREEN CHANNEL SCOPE VCA Scope DeSel",
+                                L"SCREEN CUE LIST TCX CHAN SCOPE Background",
+                                L"SCREEN CUE LIST CHAN SCOPE BG",
+                                L"TCX Minus Button",
+                                L"TCX Cross Button"})
       made->addList(list, 40, 30, 1);
+    // The scope panel's cells and indicator.
+    made->addList(L"SnapshotScope AUX", 4, 24, 2);
+    made->addList(L"SnapshotScope DEQ", 17, 9, 2);
+    made->addList(L"Iso Trim Copy", 12, 12, 9);
     for (const wchar_t* colour :
          {L"White", L"Black", L"Green", L"Grey 170", L"Cue List Selection Bright", L"Cue List Selection Dark",
-          L"Yellow", L"Red", L"Cue List Lumnet Inactive", L"Field Bright", L"Grey 45", L"Grey 70", L"Grey 90"})
+          L"Yellow", L"Red", L"Cue List Lumnet Inactive", L"Field Bright", L"Grey 45", L"Grey 70", L"Grey 90",
+          L"AUX Indication", L"GRP Indication", L"MTX Indication", L"GREY Bright", L"GREY Indication"})
       made->addColour(colour, plat::draw::rgb(120, 90, 200));
-    for (const wchar_t* font :
-         {L"Textcontrol Text smaller", L"CueList - Lumnet Number", L"Field Description", L"Field Sub Description",
-          L"FX Type Button", L"System Messages Header", L"System Messages", L"ShowList Names", L"ShowList Names Italic",
-          L"ShowList Names Size 12", L"ShowList Times", L"Screen Button Label", L"Screen Button Label Size 10"})
+    for (const wchar_t* font : {L"Textcontrol Text smaller",
+                                L"CueList - Lumnet Number",
+                                L"Field Description",
+                                L"Field Sub Description",
+                                L"FX Type Button",
+                                L"System Messages Header",
+                                L"System Messages",
+                                L"ShowList Names",
+                                L"ShowList Names Italic",
+                                L"ShowList Names Size 12",
+                                L"ShowList Times",
+                                L"Screen Button Label",
+                                L"Screen Button Label Size 10",
+                                L"Main Menu",
+                                L"MIDI EventsList",
+                                L"MIDI EventsList big",
+                                L"MIDI Devices List",
+                                L"System Desk Bay Text Bold",
+                                L"Menu Bold",
+                                L"Patch Name",
+                                L"Function Key"})
       made->addFont(font, plat::draw::Font(L"Arial", -11, 400));
     return made;
   }();
@@ -107,14 +173,18 @@ inline int readEntry(fxcontrolsfuzz::Reader& in) {
   return found;
 }
 
+// The choice of the entry reader, after the first four libraries (where the
+// seeds have it).
+constexpr std::size_t kEntryChoice = 4;
+
 // Feeds and paints one input; the number of values the control took (or of
 // keys the entry held).
 inline int drive(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   fxcontrolsfuzz::Reader in(data, size);
   const std::size_t choice = in.byte() % (libraries().size() + 1);
-  if (choice == libraries().size()) return readEntry(in);
-  return fxcontrolsfuzz::driveLibrary(in, libraries()[choice], recordingLibrary());
+  if (choice == kEntryChoice) return readEntry(in);
+  return fxcontrolsfuzz::driveLibrary(in, libraries()[choice < kEntryChoice ? choice : choice - 1], recordingLibrary());
 }
 
 }  // namespace listscreensfuzz
