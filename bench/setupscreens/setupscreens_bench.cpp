@@ -2,12 +2,15 @@
 // loads it, each control fed a case of its gallery table
 // (controls/<library>/cases.tsv):
 //   KeyboardPage    the keyboard page with two labels and the colour row
-//                   (Ke7k): 60 keys with their captions, the label boxes, the
-//                   six swatches, the title bar and exit image
+//                   (Ke7k), painted whole (its label set again first): 60 keys
+//                   with their captions, the label boxes, the six swatches,
+//                   the title bar and exit image
 //   KeyboardFloor   the same count of image blits (70) and its texts drawn on
 //                   one line each, in one surface
 //   KeyPress        a key pressed and released: the pressed list set (the
-//                   attribute's way into the control) and the page painted
+//                   attribute's way into the control) and the page painted,
+//                   which repaints the key on the page kept from the last
+//                   paint and copies the page out
 //   ChannelLinkKe1  Ke1's channel link page, sixteen columns of four rows
 // Targets: KeyboardPage under 2 ms and under twice its floor; KeyPress under
 // 300 us; ChannelLinkKe1 under 1.5 ms.
@@ -32,8 +35,13 @@ Screen& keyboard() {
 }
 
 void KeyboardPage(benchmark::State& state) {
-  for (auto _ : state)
+  // The control keeps its last page while only keys are pressed: the case's
+  // own label set again makes each paint a whole page's.
+  const std::wstring label = L"Vocal Lead";
+  for (auto _ : state) {
+    keyboard().control().SetAttribute(4, label);
     keyboard().paint();
+  }
   state.counters["texts"] = double(keyboard().texts());
 }
 BENCHMARK(KeyboardPage)->Unit(benchmark::kMicrosecond);
