@@ -34,7 +34,7 @@ PICTURES = "pictures"
 SOURCE = "controls/library/config"
 # Parameters whose values are colour names and font names.
 COLOUR_KEYS = {"colour", "frame", "base", "grain", "edge", "faces", "border", "lit", "track", "cap", "unlit", "cells",
-               "colours", "ticks", "backgrounds", "accent", "face", "lamps", "ink", "inks", "window"}
+               "colours", "ticks", "backgrounds", "accent", "face", "lamps", "ink", "inks", "window", "rim"}
 FONT_KEYS = {"font"}
 
 

@@ -38,8 +38,9 @@ def libraries():
         (guicontrols_pages.setup_page_libraries, guicontrols_pages.setup.CHOSEN),
         # The patching family's pages and questions.
         (guicontrols_pages.patch_libraries, guicontrols_pages.patch.CHOSEN),
-        # The question and progress dialogs, the power-off page and the main menu's tabs.
-        (guicontrols_pages.dialog_libraries, guicontrols_pages.dialogs.CHOSEN + guicontrols_pages.menus.CHOSEN),
+        # The question and progress dialogs, the power-off page, the main menu's tabs and its version page.
+        (guicontrols_pages.dialog_libraries,
+         guicontrols_pages.dialogs.CHOSEN + guicontrols_pages.menus.CHOSEN + guicontrols_pages.versions.CHOSEN),
         # The bus overview of the fader bays' overview column.
         (guicontrols_fields.bus_overview_libraries, ()),
         # The control bay's bus-in-master screen's overview fields, made from the fader bays'.

@@ -15,6 +15,7 @@ setup = descriptions.table_module("guicontrols", "setup_page_controls")
 patch = descriptions.table_module("guicontrols", "patch_controls")
 dialogs = descriptions.table_module("guicontrols", "dialog_controls")
 menus = descriptions.table_module("guicontrols", "menu_controls")
+versions = descriptions.table_module("guicontrols", "version_controls")
 desk = descriptions.table_module("guicontrols", "desk_emulation_controls")
 
 Const, Path, PerModel, Property, Attribute, Control, Library = (
@@ -306,8 +307,9 @@ def patch_libraries():
 
 
 def dialog_libraries():
-    """{library: Library} of the question and progress dialogs, the power-off page and the main menu's tabs."""
-    return {**dialogs.LIBRARIES, **menus.LIBRARIES}
+    """{library: Library} of the question and progress dialogs, the power-off page, the main menu's tabs and
+    its version page."""
+    return {**dialogs.LIBRARIES, **menus.LIBRARIES, **versions.LIBRARIES}
 
 
 # --- The desk emulation ----------------------------------------------------------------------------------------

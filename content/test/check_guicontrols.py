@@ -29,7 +29,11 @@
   (the mixer's effects.txt and functions.txt, the same on every model);
 - every value-to-image-index conversion of an effects field maps into the
   cells of the picture list the field draws it from (the controls library's
-  image lists).
+  image lists);
+- the version page gives each model exactly one logo name of its own (an
+  element whose list names the model), an image list the model's controls
+  library holds; the thumbnail's source rectangle of each model lies inside
+  that model's touch screen.
 """
 
 import os
@@ -279,6 +283,48 @@ def check_control(library, control, known_tables, destinations, faults, controls
     check_destinations(where, control, destinations, faults)
 
 
+def names(element):
+    """The models an element's "ProductName" list names whole; None for an element without one."""
+    products = element.get("ProductName")
+    return None if products is None else set(products.split(","))
+
+
+def model_constants(folder, library, definition, number):
+    """{model: [constant values]} of the property number of the definition: the constants of each model's own
+    elements (or those without a list) of the first definition of that name the model sees."""
+    found = {}
+    path = os.path.join(folder, library + ".xml")
+    if not os.path.exists(path):
+        return found
+    controls = [c for c in ET.parse(path).getroot().findall("Control") if c.findtext("Name") == definition]
+    for model in tables.content.MODELS:
+        seen = [c for c in controls if c.get("ProductName") is None or model in c.get("ProductName")]
+        if not seen:
+            continue
+        for prop in seen[0].iter("Property"):
+            if prop.findtext("Id") == str(number):
+                found[model] = [c.findtext("Value") for c in prop.findall("Constant")
+                                if names(c) is None or model in names(c)]
+    return found
+
+
+def check_model_constants(folder, image_lists, faults):
+    """The version page's logos and the thumbnail's touch-screen rectangles, model by model."""
+    for model, logos in model_constants(folder, "ZelkVersionControl", "VersionInformation", 5).items():
+        if len(logos) != 1:
+            faults.append(f"ZelkVersionControl.xml: 'VersionInformation' gives {model} {len(logos)} logo names")
+        elif logos[0] not in image_lists or not (image_lists[logos[0]] is None or model in image_lists[logos[0]]):
+            faults.append(f"ZelkVersionControl.xml: the logo '{logos[0]}' of {model} is no image list of its "
+                          f"controls library")
+    for model, rectangles in model_constants(folder, "ZelkThumbnailControl", "TouchScreenThumbnail", 3).items():
+        width, height = graphicalui.content.TOUCH_SCREENS["Ke1" if model == "Ke1" else ""]
+        for value in rectangles:
+            edges = [int(v) for v in value.split("|")] if value else []
+            if len(edges) != 4 or not (0 <= edges[0] < edges[2] <= width and 0 <= edges[1] < edges[3] <= height):
+                faults.append(f"ZelkThumbnailControl.xml: the rectangle '{value}' of {model} does not lie inside "
+                              f"its {width} x {height} touch screen")
+
+
 def check(folder, system):
     faults = []
     written = guicontrols.files()
@@ -294,6 +340,8 @@ def check(folder, system):
     functions, cells = effect_functions(), image_cells(system)
     lists = {row.name: row.count for row in
              __import__("content").descriptions.control_table_module("library", "image_lists").IMAGE_LISTS}
+    check_model_constants(folder, {row.name: row.products for row in __import__("content").descriptions
+                                   .control_table_module("library", "image_lists").IMAGE_LISTS}, faults)
     destinations = map_logic_destinations(system)
     controls = strip_controls(system)
     positions = element_positions()

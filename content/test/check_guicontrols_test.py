@@ -26,6 +26,12 @@ def elements(*each):
 
 # (what is broken, file, text replaced, its replacement, a part of the finding)
 FAULTS = [
+    ("a logo the library lacks", "ZelkVersionControl.xml", "<Value>Logo Zo4</Value>", "<Value>Logo Nowhere</Value>",
+     "the logo 'Logo Nowhere' of Zo4 is no image list of its controls library"),
+    ("a model without its own logo", "ZelkVersionControl.xml", '<Constant ProductName="Di6">',
+     '<Constant ProductName="Di6x">', "gives Di6 0 logo names"),
+    ("a thumbnail rectangle past the screen", "ZelkThumbnailControl.xml", "<Value>0|0|800|307</Value>",
+     "<Value>0|0|801|307</Value>", "the rectangle '0|0|801|307' of Ta2 does not lie inside its 800 x 307"),
     ("an id the library lacks", "ZelkThumbnailControl.xml", "<Id>99</Id>", "<Id>98</Id>",
      "property id 98 is no id of ZelkThumbnailControl"),
     ("a constant of the wrong type", "ZelkThumbnailControl.xml", "<Type>Long</Type><Value>0</Value>",

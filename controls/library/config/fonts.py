@@ -14,7 +14,8 @@ from collections import namedtuple
 Font = namedtuple("Font", "name face size bold italic", defaults=(False,))
 
 # Each face and the family fontconfig must give for it.
-FAMILIES = {"Arial": "Liberation Sans", "DejaVu Sans Mono": "DejaVu Sans Mono", "DejaVu Sans": "DejaVu Sans"}
+FAMILIES = {"Arial": "Liberation Sans", "DejaVu Sans Mono": "DejaVu Sans Mono", "DejaVu Sans": "DejaVu Sans",
+            "DejaVu Sans Condensed": "DejaVu Sans"}
 
 FONTS = (
     Font("Confirmation Screen Title", "Arial", -18, True),
@@ -36,7 +37,7 @@ FONTS = (
     Font("Copyright", "Arial", -10, False),
     Font("Analog Clock Date Time", "DejaVu Sans", -12, False),
     Font("Version", "DejaVu Sans", -11, False),
-    Font("System Status Icon Text", "Arial", -10, True),
+    Font("System Status Icon Text", "DejaVu Sans Condensed", -8, True),
     Font("System Status Message Text", "Arial", -12, False),
     Font("System Desk Bay Text", "Arial", -12, False),
     Font("System Desk Bay Text Bold", "Arial", -12, True),

@@ -39,6 +39,7 @@ Styles and their parameters:
   stripe    colours (two), width: the black and yellow bar
   fader     part ("scale" or "cap"), backgrounds (one per cell), ticks, font
   logo      text, colour, accent, weight (optional, 700 without): a wordmark
+  dial      face, rim, ticks: a clock's round dial with minute and hour marks
 
 PART_COUNTS: the cell counts the controls' Parts fix, beside the rows (the
 lint holds the rows to them).
@@ -58,6 +59,8 @@ from .screen_lists import COUNTS as SCREEN_COUNTS
 from .screen_lists import SCREEN_LISTS
 from .list_screen_lists import COUNTS as LIST_SCREEN_COUNTS
 from .list_screen_lists import LIST_SCREEN_LISTS
+from .status_screen_lists import COUNTS as STATUS_SCREEN_COUNTS
+from .status_screen_lists import STATUS_SCREEN_LISTS
 
 ImageList = namedtuple("ImageList", "name width height count kind style params products", defaults=(None,))
 
@@ -407,6 +410,8 @@ IMAGE_LISTS = (
     *SCREEN_LISTS,
     # The list screens' own (list_screen_lists.py).
     *LIST_SCREEN_LISTS,
+    # The ZAZO and DESK pages' and the version page's own (status_screen_lists.py).
+    *STATUS_SCREEN_LISTS,
 )
 
 PART_COUNTS = {
@@ -465,4 +470,5 @@ PART_COUNTS = {
     **DEQ_COUNTS,
     **SETUP_COUNTS,
     **SCREEN_COUNTS,
+    **STATUS_SCREEN_COUNTS,
 }

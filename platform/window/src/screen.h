@@ -35,6 +35,12 @@ struct ScreenWindow : WindowBackend {
     ShowState state = ShowState::Normal;
     draw::Rect restored;  // the rectangle from before minimising or maximising
     draw::Point scroll;   // of the children
+    // When the window's own picture, its place or its children last changed
+    // (paints, drawNow passes that changed pixels, moves, shows, children
+    // coming and going): a stamp of one process-wide count, so that a later
+    // change always has a larger one.
+    std::uint64_t pictureStamp = 0;
+    void pictureChanged();
 
     std::mutex invalidLock;
     draw::Region invalid;

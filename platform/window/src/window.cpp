@@ -1,6 +1,7 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <mutex>
 #include <utility>
@@ -119,7 +120,10 @@ ScreenWindow::~ScreenWindow() {
 void ScreenWindow::destroyed(Hwnd self) {
     for (Hwnd child : std::vector<Hwnd>(children))
         if (windowThreadId(child) == currentThreadId()) destroyWindow(child);
-    if (auto p = Connection::find(parent)) std::erase(p->children, self);
+    if (auto p = Connection::find(parent)) {
+        std::erase(p->children, self);
+        p->pictureChanged();
+    }
     if (connection->active == self) connection->active = 0;
     registryRemove(self);
     if (connection->capture == self) {
@@ -128,6 +132,11 @@ void ScreenWindow::destroyed(Hwnd self) {
     }
     connection->destroyNative(*this);
     connection->removed(self);
+}
+
+void ScreenWindow::pictureChanged() {
+    static std::atomic<std::uint64_t> stamps{0};
+    pictureStamp = ++stamps;
 }
 
 void ScreenWindow::invalidate(const draw::Region& client) {
@@ -210,6 +219,7 @@ void Window::move(const draw::Rect& bounds) {
     auto w = ownedWindow(hwnd_);
     if (!w) return;
     const auto [resized, moved] = relocate(*w, bounds);
+    if (resized || moved) w->pictureChanged();
     const std::uintptr_t kind = w->state == ShowState::Maximised ? SIZE_MAXIMIZED : SIZE_RESTORED;
     const draw::Rect n = w->bounds;
     if (resized) sendMessage(hwnd_, WM_SIZE, kind, packPoint({n.width(), n.height()}));
@@ -237,6 +247,7 @@ void Window::show(bool visible) {
     auto w = ownedWindow(hwnd_);
     if (!w || w->style.visible == visible) return;
     w->style.visible = style_.visible = visible;
+    w->pictureChanged();
     w->connection->showNative(*w);
     // Shown, a top-level window comes to the front.
     if (visible && w->parent == 0) registryRaise(hwnd_);
@@ -266,9 +277,13 @@ void Window::setParent(Hwnd parent, draw::Point at) {
     auto w = ownedWindow(hwnd_);
     auto newParent = ownedWindow(parent);
     if (!w || (parent != 0 && !newParent) || parent == hwnd_) return;
-    if (auto old = Connection::find(w->parent)) std::erase(old->children, hwnd_);
+    if (auto old = Connection::find(w->parent)) {
+        std::erase(old->children, hwnd_);
+        old->pictureChanged();
+    }
     w->parent = parent;
     if (newParent) newParent->children.push_back(hwnd_);
+    w->pictureChanged();
     w->bounds = w->bounds.offset(at.x - w->bounds.left, at.y - w->bounds.top);
     w->connection->reparentNative(*w);
     registryRaise(hwnd_);
@@ -330,7 +345,9 @@ void Window::drawNow(const draw::Region& clip, const std::function<draw::Region(
         dc.selectClip(&area);
         changed = draw(dc).intersected(area);
     }
-    if (!changed.empty()) w->connection->present(*w, changed);
+    if (changed.empty()) return;
+    w->pictureChanged();
+    w->connection->present(*w, changed);
 }
 
 void Window::setCursor(Cursor cursor) {
@@ -455,6 +472,20 @@ draw::Surface Window::snapshot() const {
 
 bool Window::writePng(const std::filesystem::path& file) const { return writeWindowPng(hwnd_, file); }
 
+namespace {
+std::uint64_t lastPictureChange(const ScreenWindow& w) {
+    std::uint64_t stamp = w.pictureStamp;
+    for (Hwnd child : w.children)
+        if (auto c = Connection::find(child)) stamp = std::max(stamp, lastPictureChange(*c));
+    return stamp;
+}
+}  // namespace
+
+std::uint64_t Window::paintCount() const {
+    auto w = ownedWindow(hwnd_);
+    return w ? lastPictureChange(*w) : 0;
+}
+
 Window* Window::fromHandle(Hwnd hwnd) {
     if (windowThreadId(hwnd) != currentThreadId() || !Connection::find(hwnd)) return nullptr;
     return reinterpret_cast<Window*>(windowUserData(hwnd));
@@ -497,6 +528,7 @@ void Window::paint() {
         dc.selectClip(&invalid);
         onPaint(dc, invalid.bounds());
     }
+    w->pictureChanged();
     w->connection->present(*w, invalid);
 }
 

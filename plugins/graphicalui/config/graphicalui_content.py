@@ -123,7 +123,6 @@ ONE_CONTROL = {
     "CueList": ("CueListScreen", "CueListScreen", 275, 0, 525, 300),
     "MIDIEventsList": ("MIDIEventsListControl", "MIDIEventsListControl", 0, 0, 275, 300),
     "Menu - Midi": ("MIDIDeviceConfigControl", "MIDIDeviceConfigControl") + MENU_PAGE,
-    "Menu - Main": ("ChooseBrightness", "ChooseBrightness", 600, 55, 200, 245),
     "Mute VCA Setup": ("MuteVcaInformation", "MuteVcaInformation", 0, 0, 800, 300),
     "Sync": ("SyncSetup", "SyncSetup") + MENU_PAGE,
     "TalkbackOscillator": ("TalkbackOscScreen", "TalkbackOscScreen", 0, 0, 800, 300),
@@ -143,6 +142,9 @@ ONE_CONTROL = {
 
 # The screens placed otherwise.
 SCREENS = {
+    # The main menu: the version page beside the brightness panel.
+    "Menu - Main": Screen(per_bay=(Control("VersionInformation", "VersionInformation", 0, 55, 600, 245),
+                                   Control("ChooseBrightness", "ChooseBrightness", 600, 55, 200, 245))),
     "ChannelLink": Screen(strip_type="Input",
                           per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 0, 800, 300),)),
     "DazedazoStripAssignmentStripSelection": Screen(per_strip=(

@@ -330,12 +330,7 @@ class GuiPluginOnEveryModel {
   }
   // The control libraries the shipped screens place that are not built yet
   // (each control issue takes its own off this list).
-  static std::set<std::string> librariesNotBuiltYet(const std::string& model) {
-    // The cue-list and status overviews of the four smaller models, the Kex000 ones of the others.
-    const std::string overviews = model == "Ta2" || model == "Zo4" || model == "Di6" || model == "Ke1" ? "" : "Kex000";
-    return {"ZelkCueListOverviewControl" + overviews, "ZelkSystemStatusOverviewControl" + overviews,
-            "ZelkThumbnailControl"};
-  }
+  static std::set<std::string> librariesNotBuiltYet(const std::string&) { return {}; }
 
   zelkhost::InProcessHost* host_;
   std::string model_;

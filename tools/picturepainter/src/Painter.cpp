@@ -531,12 +531,37 @@ void paintLogo(Cell& cell) {
   cell.text(cell.recipe.text("text"), font, cell.recipe.colour("colour"), {0, 0, cell.width, cell.height - 3 * bar});
 }
 
+// A clock's dial: a round face in its rim, sixty minute marks and twelve
+// longer hour marks.
+void paintDial(Cell& cell) {
+  const double cx = cell.width / 2.0, cy = cell.height / 2.0;
+  const double r = std::min(cell.width, cell.height) / 2.0 - 1.5;
+  cairo_t* cr = cell.cr();
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cell.source(cell.recipe.colour("face"));
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 2.0);
+  cell.source(cell.recipe.colour("rim"));
+  cairo_stroke(cr);
+  cell.source(cell.recipe.colour("ticks"));
+  for (int mark = 0; mark < 60; ++mark) {
+    const bool hour = mark % 5 == 0;
+    const double angle = 2 * kPi * mark / 60.0;
+    const double outer = r - 4, inner = outer - (hour ? r * 0.14 : r * 0.05);
+    cairo_set_line_width(cr, hour ? 3.0 : 1.0);
+    cairo_move_to(cr, cx + std::sin(angle) * inner, cy - std::cos(angle) * inner);
+    cairo_line_to(cr, cx + std::sin(angle) * outer, cy - std::cos(angle) * outer);
+    cairo_stroke(cr);
+  }
+}
+
 const std::map<std::string, std::function<void(Cell&)>>& painters() {
   static const std::map<std::string, std::function<void(Cell&)>> all{
       {"fill", paintFill},   {"texture", paintTexture}, {"key", paintKey},   {"emukey", paintEmulationKey},
       {"knob", paintKnob},   {"bar", paintBar},         {"led", paintLed},   {"segments", paintSegments},
       {"ring", paintRing},   {"glyph", paintGlyph},     {"text", paintText}, {"stripe", paintStripe},
-      {"fader", paintFader}, {"logo", paintLogo}};
+      {"fader", paintFader}, {"logo", paintLogo},       {"dial", paintDial}};
   return all;
 }
 

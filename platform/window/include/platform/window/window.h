@@ -153,6 +153,10 @@ public:
     // The window's picture with its visible children, as shown (the colour
     // key and the opacity applied to the alpha).
     draw::Surface snapshot() const;
+    // Grows whenever what snapshot() gives may have changed: a paint or a
+    // drawNow pass that changed pixels, a move or a show of the window or
+    // of any of its children. Equal counts: the same picture.
+    std::uint64_t paintCount() const;
     bool writePng(const std::filesystem::path& file) const;
 
     // The object behind a handle of the calling thread, null for another's.
