@@ -278,6 +278,35 @@ TEST_P(Screenshot, ClicksOnTheRoutingPagesPatchATieLineAndChooseAMonitorSource) 
   EXPECT_NE(after.find(links + " = 1|1|0"), std::string::npos) << after;
 }
 
+// The main menu: the version page (Ke1: its clock) at the left, the
+// brightness panel beside it, nothing over them.
+TEST_P(Screenshot, TheMainMenuShowsTheVersionPageBesideTheBrightnessPanel) {
+  int code = 0;
+  const std::string output = run("main", {"--show", "Menu - Main"}, code);
+  ASSERT_EQ(code, 0) << output;
+  const auto page = picture("main", "Menu - Main", GetParam().control);
+  ASSERT_TRUE(page) << output;
+  const auto lit = [&](draw::Rect area) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const draw::Colour c = page->pixel(x, y);
+        count += draw::redOf(c) > 200 && draw::greenOf(c) > 200 && draw::blueOf(c) > 200;
+      }
+    return count;
+  };
+  if (GetParam().word == "ke1") {
+    // The dial (147 pixels at 50, 50 of the page) with its white marks and hands.
+    EXPECT_GT(lit({50, 105, 197, 252}), 200) << "no clock";
+  } else {
+    // The logo's accent bar under the model's name (the logo at 34, 35 of the page).
+    EXPECT_EQ(page->pixel(34 + 110, 55 + 35 + 42), draw::rgb(97, 171, 255)) << "no logo";
+  }
+  const draw::Rect rows = GetParam().word == "ke1" ? draw::Rect{300, 235, 600, 300} : draw::Rect{74, 235, 400, 300};
+  EXPECT_GT(lit(rows), 100) << "no version rows";
+  EXPECT_GT(lit({600, 55, 800, 300}), 300) << "no brightness panel";
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, Screenshot,
                          testing::Values(Model{"di6",
                                                "Rovudivado 1",

@@ -77,6 +77,7 @@ TEST(PicturePainter, EveryStylePaintsDistinctCells) {
       "u.png\t150\t256\t1\talpha\tfader\tpart=scale\tbackgrounds=#2A2A2C\tticks=#8C8C8C\ttracks=19;63;128"
       "\ttop=33\tbottom=226\t" +
           F,
+      "v.png\t147\t147\t1\talpha\tdial\tface=#242426\trim=#8C8C8C\tticks=#FFFFFF",
   };
   std::set<std::string> painted;
   for (const std::string& line : lines) {
