@@ -216,6 +216,72 @@ class GuiPluginOnEveryModel {
     EXPECT_EQ(loadFailures(host), before);
   }
 
+  // The PC edition's preview column: each shown thumbnail shows its bay's
+  // touch screen (a picture of many colours, hardly any of the 0x595959 of a
+  // field without a window) and follows a change of that screen (its top
+  // left showing the main menu); the time it took is printed (the GUI
+  // refreshes the thumbnail every fifth pass).
+  void thumbnailsShowTheirBaysTouchScreens() {
+    zelk::Plugins& host = host_->plugins();
+    graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host);
+    ASSERT_NE(screens, nullptr);
+    namespace draw = plat::draw;
+    constexpr std::uint32_t kNoWindow = 0x595959;
+    std::size_t checked = 0;
+    for (const guitest::ShownControl& control : guitest::shownControls(host, *screens)) {
+      if (control.type != L"TouchScreenThumbnail") continue;
+      SCOPED_TRACE(control.describe(*screens));
+      graphicalui::Bay& bay = screens->bays().getAt(control.bay);
+      const zelk::Attribute& handles = bay.getAttributes().find("Window Handles");
+      ASSERT_TRUE(zelktest::pumpUntil([&] { return handles.getValueAsLongArray().size() == 5; }));
+      const zelk::LongArray windows = handles.getValueAsLongArray();
+      const std::size_t w = windowOf(control.area, windows);
+      ASSERT_NE(w, 0u) << "no preview window";
+      const draw::Rect rect = placeOf(control, *screens).rect;
+      const draw::Rect shown{rect.left, rect.top, rect.right, rect.top + 52};  // Ke1's 1600 x 525 in 52 rows
+      // The thumbnail's pixels, as one text of colour words.
+      const auto thumbnail = [&]() -> std::optional<std::vector<std::uint32_t>> {
+        const std::optional<draw::Surface> picture = plat::gui::snapshotOf(plat::Hwnd(std::uint32_t(windows[w])));
+        if (!picture) return std::nullopt;
+        std::vector<std::uint32_t> pixels;
+        for (int y = shown.top; y < shown.bottom; ++y)
+          for (int x = shown.left; x < shown.right; ++x)
+            pixels.push_back(picture->pixel(x, y) & 0xFFFFFF);
+        return pixels;
+      };
+      std::optional<std::vector<std::uint32_t>> before;
+      const auto showsTheScreen = [&] {
+        before = thumbnail();
+        if (!before) return false;
+        // Not the field of no window, and a picture: many colours (Ke1's
+        // wide screen is mostly black at the start).
+        const std::set<std::uint32_t> colours(before->begin(), before->end());
+        return std::count(before->begin(), before->end(), kNoWindow) < std::ptrdiff_t(before->size() / 4) &&
+               colours.size() > 16;
+      };
+      EXPECT_TRUE(zelktest::pumpUntil(showsTheScreen, std::chrono::seconds(10))) << "the thumbnail shows no window";
+      // The bay's touch screen changes: its top left shows the main menu.
+      graphicalui::Areas& areas = bay.areas();
+      zelk::Attribute* visible = nullptr;
+      for (std::size_t a = 0; a < areas.getCount(); ++a)
+        if (areas.getAt(a).getName() == "TouchTopLeft")
+          visible = &areas.getAt(a).getAttributes().find("Visible Screens");
+      ASSERT_NE(visible, nullptr);
+      const zelk::StringArray was = visible->getValueAsStringArray();
+      visible->setValue(zelk::StringArray{L"Menu - Main"});
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_TRUE(zelktest::pumpUntil([&] { return thumbnail() != before; }, std::chrono::seconds(5)))
+          << "the thumbnail did not follow the screen";
+      std::cout
+          << "[ Gui      ] " << bay.getName() << ": the thumbnail followed in "
+          << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count()
+          << " ms\n";
+      visible->setValue(was);
+      ++checked;
+    }
+    EXPECT_GT(checked, 0u) << "no thumbnail is shown";
+  }
+
  private:
   // The bay's window (its place in "Window Handles") that shows the area:
   // the emulation windows, where the bay has them, take their areas from
@@ -338,8 +404,8 @@ class GuiPluginOnEveryModel {
 
 const zelktest::ModelChecks<GuiPluginOnEveryModel> kGuiPluginChecks{
     "Gui",
-    {{"RunsItsThreadAndPaintsBlankControlsInPlace",
-      &GuiPluginOnEveryModel::runsItsThreadAndPaintsBlankControlsInPlace}}};
+    {{"RunsItsThreadAndPaintsBlankControlsInPlace", &GuiPluginOnEveryModel::runsItsThreadAndPaintsBlankControlsInPlace},
+     {"ThumbnailsShowTheirBaysTouchScreens", &GuiPluginOnEveryModel::thumbnailsShowTheirBaysTouchScreens}}};
 
 const zelktest::ModelChecks<GuiModelOnEveryModel> kGuiModelChecks{"GuiModel",
                                                                   {
