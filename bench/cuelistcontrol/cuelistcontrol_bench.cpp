@@ -133,6 +133,7 @@ class StampingSnapshots final : public staticautomation::SnapshotControl {
   void showFolder(std::wstring& folder) override { folder = show; }
   void storeCueSnapshot() override {}
   void storeCueList() override {}
+  bool uaStorePending() const override { return false; }
 
   Clock::time_point recalledAt;
   std::size_t recalls = 0;

@@ -1,7 +1,8 @@
 // The plug-in object "StaticAutomation": at its start it builds the show
 // folders (SnapshotPool), the snapshot control, which recalls the
-// configuration and through it the last show, and the cue list control,
-// handed to the snapshot control; it offers the show service
+// configuration and through it the last show, the cue list control,
+// the cue list page and the preview mode; the cue list control is handed
+// to the snapshot control; it offers the show service
 // staticautomation::StaticAutomation. Its stop deletes them in reverse, and
 // the snapshot control's end stores the configuration. Main thread only.
 
@@ -23,6 +24,8 @@
 #include "q47simulation/ZelkQ47Simulation.h"
 #include "snapshots/Snapshots.h"
 #include "staticautomation/CueListControlImpl.h"
+#include "staticautomation/CueListScreen.h"
+#include "staticautomation/PreviewMode.h"
 #include "staticautomation/ShowFolders.h"
 #include "staticautomation/SnapshotControlImpl.h"
 #include "staticautomation/StaticAutomation.h"
@@ -79,11 +82,15 @@ class StaticAutomationImpl final : public StaticAutomation {
     cueParts.gpio = gpio::findGPIO(host);
     cueParts.post = parts.post;
     cueList_ = std::make_unique<CueListControlImpl>(host, cueParts);
+    screen_ = std::make_unique<CueListScreen>(host, *events, *cueList_, *control_);
+    preview_ = std::make_unique<PreviewMode>(host, *cueList_, *engine);
     control_->setCueListControl(cueList_.get());
     return true;
   }
 
   void stop() {
+    preview_.reset();
+    screen_.reset();
     if (control_) control_->setCueListControl(nullptr);
     cueList_.reset();
     control_.reset();
@@ -123,6 +130,8 @@ class StaticAutomationImpl final : public StaticAutomation {
   std::unique_ptr<SnapshotPool> pool_;
   std::unique_ptr<SnapshotControlImpl> control_;
   std::unique_ptr<CueListControlImpl> cueList_;
+  std::unique_ptr<CueListScreen> screen_;
+  std::unique_ptr<PreviewMode> preview_;
 };
 
 class ZelkStaticAutomationImpl final : public zelk::PluginWithoutTree<ZelkStaticAutomationImpl, ZelkStaticAutomation> {

@@ -11,6 +11,7 @@
 #include "events/Events.h"
 #include "events/OneTimeTimerEvent.h"
 #include "gpio/GPIO.h"
+#include "isolation/Isolation.h"
 #include "messagelog/MessageLog.h"
 #include "physicaldesk/PhysicalDesk.h"
 #include "platform/debug_output.h"
@@ -18,9 +19,11 @@
 #include "platform/text.h"
 #include "staticautomation/BlackoutEvent.h"
 #include "staticautomation/CueGpioControlImpl.h"
+#include "staticautomation/CueListLogic.h"
 #include "staticautomation/CueListStatusArrays.h"
 #include "staticautomation/CueMediator.h"
 #include "staticautomation/OldShowConverter.h"
+#include "staticautomation/SelectedCueControls.h"
 #include "staticautomation/SnapshotControl.h"
 #include "status/Status.h"
 #include "virtualdesk/VirtualDesk.h"
@@ -269,9 +272,25 @@ CueListControlImpl::CueListControlImpl(zelk::Plugins& host, const CueListControl
   }
 
   lumnet_ = std::make_unique<LumnetControl>(host);
+  name_ = std::make_unique<CueNameControlImpl>(host, *this);
   arrays_ = std::make_unique<CueListStatusArrays>(status->categories().find("Snapshot"), cues_);
   gpio_ = std::make_unique<CueGpioControlImpl>(host, *parts.gpio, *arrays_, *this);
+  number_ = std::make_unique<CueNumberControlImpl>(host, *arrays_, *this);
   blackout_ = std::make_unique<BlackoutEvent>(physical->bays(), *status);
+  if (!parts.scopeChannels.empty()) {
+    status::Category& snapshot = status->categories().find("Snapshot");
+    zelk::Attributes& globals = snapshot.parameters().find("Cue Global Controls").getAttributes();
+    scope_ = std::make_unique<SnapshotScopeControl>(*this, snapshot.parameters().find("Snapshot Scope").getAttributes(),
+                                                    globals.find("Scope All"), globals.find("Scope None"),
+                                                    parts.scopeChannels);
+  } else if (isolation::Isolation* isolation = isolation::findIsolation(host)) {
+    scope_ = SnapshotScopeControl::onTrees(*this, *status, *isolation);
+  } else {
+    traceCueList(L"no isolation tree: the cues keep no recall scope");
+  }
+  logic_ = std::make_unique<LogicImpl>(host, cues_, *arrays_, [this] {
+    listeners_.forEach([](CueListControlEventSink* listener) { listener->currentCueChanged(); });
+  });
   mediator_ = std::make_unique<CueMediator>(*gpio_, snapshots_, *lumnet_, *blackout_, handles_->gpioGlobal);
 
   events::OneTimeTimerEvents& timers = events_.oneTimeTimerEvents();
@@ -313,9 +332,13 @@ CueListControlImpl::~CueListControlImpl() {
     cues_.pop_back();
   }
   lumnet_.reset();
+  number_.reset();
   gpio_.reset();
+  name_.reset();
   arrays_.reset();
   blackout_.reset();
+  scope_.reset();
+  logic_.reset();
   mediator_.reset();
   keys_.clear();
 }
@@ -432,6 +455,8 @@ void CueListControlImpl::added(cuelist::Cue* cue) {
     const std::int32_t n = size();
     control->setIndex(n);
     cues_.push_back(std::move(control));
+    // The new cue takes the desk's scope.
+    syncCueScope(cues_.back().get(), true);
     handles_->touchShift.setValue(std::int32_t{0});
   });
 }
@@ -445,6 +470,7 @@ void CueListControlImpl::removeRefusedCues() {
 
 void CueListControlImpl::removing(cuelist::Cue* cue) {
   zelk::runGuarded(kCueListModule, L"a removed cue was not taken out of the table", [&] {
+    if (scope_ != nullptr) scope_->cueGoing(*cue);
     if (cues_.empty()) return;
     const std::int32_t k = currentIndex();
     CueControlImpl& last = *cues_.back();
@@ -472,6 +498,7 @@ void CueListControlImpl::removing(cuelist::Cue* cue) {
           handles_->selectedCueNumber.setValue(std::wstring());
         }
         cueListChanged(CueListStatusArrays::kAll);
+        name_->cueListChanged();
       }
     }
   });
@@ -526,9 +553,30 @@ void CueListControlImpl::clearSelection() {
 
 // --- scope -----------------------------------------------------------------------
 
-// The snapshot scope control comes with the cue list page: until then a
-// channel's scope change reaches no cue.
-void CueListControlImpl::scopeChanged(const std::string&) {}
+// "notPerChannel": the current cue's scope into the desk's again; a
+// channel's name: that channel's scope into the current cue.
+void CueListControlImpl::scopeChanged(const std::string& name) {
+  const std::int32_t k = currentIndex();
+  if (scope_ == nullptr || k < 0 || cues_.empty()) return;
+  if (name == "notPerChannel") {
+    if (CueControl* cue = cueAt(k)) syncCueScope(cue, false);
+    return;
+  }
+  scope_->channelScopeChanged(name);
+}
+
+// The table holds CueControlImpl alone.
+void CueListControlImpl::syncCueScope(CueControl* cue, bool store) {
+  if (scope_ != nullptr && cue != nullptr) scope_->syncCueScope(static_cast<CueControlImpl*>(cue)->cue(), store);
+}
+
+void CueListControlImpl::setScopeActive(bool on) {
+  if (scope_ != nullptr) scope_->setActive(on);
+}
+
+void CueListControlImpl::resetScope() {
+  if (scope_ != nullptr) scope_->resetScope();
+}
 
 void CueListControlImpl::applyScopeAttributeToSelection(zelk::Attribute& scope) {
   const std::int32_t k = currentIndex();
@@ -543,6 +591,11 @@ void CueListControlImpl::applyScopeAttributeToSelection(zelk::Attribute& scope) 
 }
 
 void CueListControlImpl::refreshCueScopes() {
+  if (scope_ != nullptr) {
+    for (const auto& cue : cues_)
+      scope_->enableVcaScopeIfNone(cue->cue());
+    return;
+  }
   for (const auto& cue : cues_) {
     zelk::Attributes& scope = cue->snapshotScopeEvent().getAttributes();
     zelk::Attribute* flags[] = {scope.lookup("VCA VCA LABEL"), scope.lookup("VCA VCA FADER"),
@@ -837,7 +890,8 @@ void CueListControlImpl::endMoveMode() {
 
 void CueListControlImpl::tellCueListParts() {
   gpio_->cueListChanged();
-  // The number and name fields of the cue list page read it with that page.
+  number_->cueListChanged();
+  name_->cueListChanged();
 }
 
 // The selected entries (or the current one) go to the end of the table in
@@ -1190,6 +1244,8 @@ void CueListControlImpl::attributeChanged(zelk::Attribute& attribute, const zelk
       switchScopeModePressed(attribute.getValueAsLong());
     } else if (changed == &h.startFilterMode) {
       if (attribute.getValueAsLong() != 0 || cueAt(k) == nullptr) return;
+      syncCueScope(cueAt(k), false);
+      setScopeActive(true);
       if (h.mappingMode != nullptr) h.mappingMode->setValue(std::wstring(L"CueListTactronix"));
       if (h.resetScope.getValueAsLong() == 1) {
         h.resetScope.setValue(std::int32_t{0});
@@ -1289,6 +1345,7 @@ void CueListControlImpl::switchScopeModePressed(std::int32_t value) {
   if (cues_.empty() || h.startApplyChanges.getValueAsLong() != 0 || value != 1) return;
   if (h.startFilterMode.getValueAsLong() == 0) {
     h.startFilterMode.setValue(std::int32_t{1});
+    setScopeActive(false);
   } else if (h.applyChanges.getValueAsLong() == 0) {
     h.startFilterMode.setValue(std::int32_t{0});
   }
@@ -1317,10 +1374,12 @@ void CueListControlImpl::applyChangesPressed(std::int32_t value) {
 void CueListControlImpl::currentIndexChanged(std::int32_t k) {
   if (k >= 0 && k < size()) {
     setCurrentCueTexts();
-    gpio_->cueListChanged();
+    tellCueListParts();
+    syncCueScope(cueAt(k), false);
     listeners_.forEach([&](CueListControlEventSink* listener) { listener->currentCueChanged(); });
     return;
   }
+  if (scope_ != nullptr) scope_->forgetCue();
   listeners_.forEach([&](CueListControlEventSink* listener) { listener->currentCueChanged(); });
   Raised own(settingTexts_);
   handles_->selectedCueNumber.setValue(std::wstring());

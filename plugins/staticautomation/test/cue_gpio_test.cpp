@@ -39,6 +39,7 @@ class RecordingSnapshotControl final : public staticautomation::SnapshotControl 
   void showFolder(std::wstring& folder) override { folder.clear(); }
   void storeCueSnapshot() override {}
   void storeCueList() override {}
+  bool uaStorePending() const override { return false; }
 
   Journal journal;
 };

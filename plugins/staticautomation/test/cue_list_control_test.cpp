@@ -63,12 +63,14 @@ class JournalingSnapshots final : public staticautomation::SnapshotControl {
     return L"Temp";
   }
   void showFolder(std::wstring& folder) override { folder = show; }
-  void storeCueSnapshot() override {}
+  void storeCueSnapshot() override { journal.push_back("storeCueSnapshot"); }
   void storeCueList() override { journal.push_back("storeCueList"); }
+  bool uaStorePending() const override { return uaPending; }
 
   CueJournal journal;
   std::wstring show;
   bool copiesFail = false;
+  bool uaPending = false;
   int copies = 0;
 };
 

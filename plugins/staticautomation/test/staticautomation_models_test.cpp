@@ -146,6 +146,51 @@ class StaticAutomationOnEveryModel {
     }
   }
 
+  // The cue list page's parts run on the shipped trees: the page's six keys
+  // are on the control bay, "Scope All" puts every scope group in scope (the
+  // scope control), the update question is written (the cue list logic), and
+  // leaving preview mode without its file ends it at once (the preview mode
+  // control); nothing logged.
+  void theCueListPageAndItsPartsRun() {
+    zelkhost::InProcessHost& host = model_.host();
+    for (const char* key : {"CueList - New Cue", "CueList - Dublicate Cue", "CueList - Move Cue",
+                            "CueList - Control Touch", "CueList - All Touch", "CueList - Shift Touch"})
+      EXPECT_NE(
+          host.getAttribute(std::string("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\") + key + "\\Attributes\\Value"),
+          nullptr)
+          << key;
+    auto status = [&](const std::string& path) {
+      return host.getAttribute("Status\\Categories\\Snapshot\\Parameters\\" + path);
+    };
+    zelk::Attribute* gain = status("Snapshot Scope\\Attributes\\Input Input GAIN");
+    zelk::Attribute* scopeAll = status("Cue Global Controls\\Attributes\\Scope All");
+    ASSERT_NE(gain, nullptr);
+    ASSERT_NE(scopeAll, nullptr);
+    gain->setValue(std::int32_t{0});
+    scopeAll->setValue(std::int32_t{1});
+    EXPECT_EQ(gain->getValueAsLong(), 1);
+    scopeAll->setValue(std::int32_t{0});
+    zelk::Attribute* question = status("Cue List\\Attributes\\Update String");
+    ASSERT_NE(question, nullptr);
+    question->setValue(std::wstring(L"SetUpdateName"));
+    EXPECT_EQ(question->getValueAsString().rfind(L"Are you sure you want to update the snapshot in: ", 0), 0u);
+    question->setValue(std::wstring());
+    zelk::Attribute* state = host.getAttribute("Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State");
+    zelk::Attribute* prevent =
+        host.getAttribute("Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\Prevent Update");
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(prevent, nullptr);
+    const std::wstring before = state->getValueAsString();
+    prevent->setValue(std::int32_t{1});
+    state->setValue(std::wstring(L"Leaving"));
+    EXPECT_EQ(prevent->getValueAsLong(), 0);
+    state->setValue(before);
+    messagelog::MessageLog* log = messagelog::findMessageLog(host.plugins());
+    ASSERT_NE(log, nullptr);
+    const auto told = log->getLogmessages(messagelog::LogmessageFilter{L"StaticAutomation", -1});
+    EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front().text);
+  }
+
  private:
   zelktest::StartedModel model_;
 };
@@ -160,6 +205,7 @@ const zelktest::ModelChecks<StaticAutomationOnEveryModel> kStaticAutomationCheck
      Check{"TheDefaultValuesNameEntriesOfTheClipboard",
            &StaticAutomationOnEveryModel::theDefaultValuesNameEntriesOfTheClipboard},
      Check{"TheCueGpioPageFindsWhatItUses", &StaticAutomationOnEveryModel::theCueGpioPageFindsWhatItUses},
-     Check{"TheCueListControlRunsWithItsKeys", &StaticAutomationOnEveryModel::theCueListControlRunsWithItsKeys}}};
+     Check{"TheCueListControlRunsWithItsKeys", &StaticAutomationOnEveryModel::theCueListControlRunsWithItsKeys},
+     Check{"TheCueListPageAndItsPartsRun", &StaticAutomationOnEveryModel::theCueListPageAndItsPartsRun}}};
 
 }  // namespace staticautomation_models

@@ -43,6 +43,8 @@ class ZELK_EXPORT SnapshotControl {
   virtual void storeCueSnapshot() = 0;
   // The cue list level into the show folder.
   virtual void storeCueList() = 0;
+  // A device snapshot of the plug-in rack is being stored: no new cue now.
+  virtual bool uaStorePending() const = 0;
 
  protected:
   ~SnapshotControl() = default;

@@ -24,6 +24,7 @@
 #include "messagelog/MessagePoster.h"
 #include "staticautomation/ButtonWithLed.h"
 #include "staticautomation/CueControlImpl.h"
+#include "staticautomation/SnapshotScopeControl.h"
 #include "staticautomation/StaticAutomation.h"
 #include "zelk/Attribute.h"
 #include "zelk/DynamicCollection.h"
@@ -49,6 +50,9 @@ class BlackoutEvent;
 class CueGpioControlImpl;
 class CueListStatusArrays;
 class CueMediator;
+class CueNameControlImpl;
+class CueNumberControlImpl;
+class LogicImpl;
 class LumnetControl;
 class SnapshotControl;
 
@@ -59,6 +63,9 @@ struct CueListControlParts {
   SnapshotControl* snapshots = nullptr;
   gpio::GPIO* gpio = nullptr;
   messagelog::MessagePoster post;  // empty: messages are dropped
+  // The recall scope's channels; empty: those of the isolation tree
+  // "Snapshot" (without the plug-in "Isolation" the cues keep no scope).
+  std::vector<SnapshotScopeControl::Channel> scopeChannels;
 };
 
 class CueListControlImpl final : public CueListControl,
@@ -138,6 +145,9 @@ class CueListControlImpl final : public CueListControl,
   // The snapshots apply changes has still to rewrite.
   const std::vector<std::wstring>& applyChangesList() const { return applyChanges_; }
   CueGpioControlImpl& gpio() { return *gpio_; }
+  // Null without the isolation tree.
+  SnapshotScopeControl* scopeControl() { return scope_.get(); }
+  LogicImpl& logic() { return *logic_; }
   CueListStatusArrays& statusArrays() { return *arrays_; }
 
   void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) override;
@@ -178,11 +188,10 @@ class CueListControlImpl final : public CueListControl,
   void renumberBlock();
   void endMoveMode();
   // The cue's snapshot scope follows the desk's (store) or the desk follows
-  // the cue's; switched off or on; back to the desk's. The snapshot scope
-  // control of the cue list page does it: until it exists, nothing.
-  void syncCueScope(CueControl*, bool /*store*/) {}
-  void setScopeActive(bool) {}
-  void resetScope() {}
+  // the cue's; per-cue scope switched off or on; everything in scope.
+  void syncCueScope(CueControl* cue, bool store);
+  void setScopeActive(bool on);
+  void resetScope();
   // The parts that show the cue list (the GPIO page, the number and name
   // fields) read it again.
   void tellCueListParts();
@@ -231,9 +240,13 @@ class CueListControlImpl final : public CueListControl,
   events::OneTimeTimerEvent* removalTimer_ = nullptr;
   std::unique_ptr<Handles> handles_;
   std::unique_ptr<LumnetControl> lumnet_;
+  std::unique_ptr<CueNumberControlImpl> number_;
+  std::unique_ptr<CueNameControlImpl> name_;
   std::unique_ptr<CueListStatusArrays> arrays_;
   std::unique_ptr<CueGpioControlImpl> gpio_;
   std::unique_ptr<BlackoutEvent> blackout_;
+  std::unique_ptr<SnapshotScopeControl> scope_;
+  std::unique_ptr<LogicImpl> logic_;
   std::unique_ptr<CueMediator> mediator_;
   std::vector<std::unique_ptr<ButtonWithLed>> keys_;
   // In the order they were added.

@@ -100,6 +100,7 @@ class SnapshotControlImpl final : public SnapshotControl,
   void showFolder(std::wstring& folder) override { folder = showFolder_; }
   void storeCueSnapshot() override;
   void storeCueList() override;
+  bool uaStorePending() const override { return uaStorePending_; }
   void updateUaSnapshot(const std::wstring& name);
   // Readable copies of every cue snapshot into <folder>\Snapshots.
   void storeAllSnapshots(const std::wstring& folder);
