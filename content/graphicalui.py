@@ -200,6 +200,15 @@ def cue_list_scope(folder):
         ("1",), Control(label_screens.CUE_LIST_SCOPE, definition, left, top, width, height)),))
 
 
+def cue_list_page(found):
+    """The cue list page with the keys its control draws, through the touch cells under them."""
+    page = found.per_bay[0]
+    keys = tuple((key, touch_cells(left + page.left, top + page.top, right + page.left, bottom + page.top))
+                 for key, (left, top, right, bottom) in list_page_screens.CUE_LIST_KEYS)
+    return found._replace(per_bay=(page._replace(extra={**(page.extra or {}), "Buttons": keys}),) +
+                          tuple(found.per_bay[1:]))
+
+
 def deq_band_screen():
     """The control bay's Tactronix row with the dynamic-EQ band fields: one group of the fields shown for either
     EQ unit, one of the bandwidth and Q fields, each on the bay's "DynamicEQ Selected"."""
@@ -297,6 +306,10 @@ def list_pages():
             (key, touch_cells(rect[0] + left, rect[1] + top, rect[2] + left, rect[3] + top)) for key, rect in keys)})
 
     screens = {name: Screen(per_bay=(keyed(*page),)) for name, page in tables.PAGES.items()}
+    for screen, definition, title, message in tables.CUE_LIST_QUESTIONS:
+        texts = (title,) + ((message,) if message is not None else ()) + tables.QUESTION_LABELS
+        screens[screen] = Screen(per_bay=(Control("ConfirmationScreen", definition, 0, 0, 800, 300, {
+            "Variables": texts, "Buttons": tuple((key, touch_cells(*rect)) for key, rect in tables.QUESTION_KEYS)}),))
     screens["Menu - GPIO"] = Screen(per_bay_groups=(Group(conditions=(tables.GPIO_SCREEN,), alternatives=tuple(
         Alternative((value,), keyed(definition, definition, *tables.MENU_PAGE, keys))
         for value, definition, keys in tables.GPIO_PAGES)),))
@@ -351,7 +364,7 @@ def all_screens():
     screens.update(label_row_screens(""))
     screens.update(deq_band_screen())
     screens.update(menu_page_screens(False))
-    screens["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope(""),))
+    screens["CueList"] = cue_list_page(screens["CueList"])._replace(per_bay_groups=(cue_list_scope(""),))
     with_fx_pages(screens, "")
     ke1 = tables_screens(content, True)
     ke1.update({(screen, "RovudivadoKe1"): panel(name, width, content.PANEL_HEIGHTS["RovudivadoKe1"])

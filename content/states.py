@@ -269,19 +269,26 @@ def power_off_state():
 # --- The cue list's questions ------------------------------------------------------------------------------
 
 def cuelist_events():
-    return [key_event(key) for key, _, _ in content.CUELIST_CONFIRMATIONS]
+    return [key_event(key) for key, *_ in content.CUELIST_CONFIRMATIONS]
 
 
 def to_cuelist_pages():
-    return [Transition(key.upper(), page) for key, page, _ in content.CUELIST_CONFIRMATIONS]
+    return [Transition(key.upper(), page) for key, page, *_ in content.CUELIST_CONFIRMATIONS]
 
 
 def cuelist_states():
-    """The cue list's question pages; a page returns to the state it came from."""
-    return [State(page, entry=[Set("ConfirmedAction", ""), Set("TouchTopLeftMode", page)],
-                  transitions=[Transition("CONFIRMATION OK", "%", [Set("ConfirmedAction", answer)]),
-                               Transition("CONFIRMATION CANCEL", "%")])
-            for _, page, answer in content.CUELIST_CONFIRMATIONS]
+    """The cue list's question pages, their answer keys the bay's own; a page returns to the state it came
+    from. An update question first asks the cue list for its text."""
+    states = []
+    for _, page, answer, cancel, update in content.CUELIST_CONFIRMATIONS:
+        entry = [Set("ConfirmedAction", "")]
+        if update:
+            entry.append(Set(content.UPDATE_STRING, content.UPDATE_NAME_REQUEST))
+        entry += [Set("TouchTopLeftMode", page)] + touch_cells("Bay")
+        states.append(State(page, entry=entry, transitions=[
+            Transition("CONFIRMATION OK", "%", [Set("ConfirmedAction", answer)]),
+            Transition("CONFIRMATION CANCEL", "%", [Set("ConfirmedAction", cancel)] if cancel else [])]))
+    return states
 
 
 def control_screen(mode, mapping="", menu_screen=""):

@@ -19,15 +19,23 @@
 //   the 1,000 cues selected and deleted; one move-mode step of a block of
 //   ten; the cues whose snapshot is missing marked over a folder of 1,000
 //   files; an old show of 1,000 cues sharing 100 snapshots converted (the
-//   stamp copies no file).
+//   stamp copies no file);
+// - the cue list page's commands on the same control: the 1,000 cues, their
+//   time codes in reverse order, reordered by time code, against the floor
+//   of sorting 1,000 such keys, with the exchange sort of the cue table
+//   itself (every exchange giving both cues their position) beside it; the
+//   1,000 cues renumbered; the current cue's recall scope (the status
+//   groups and the isolation tree's scope channels) loaded from a cue.
 // At the end, from the fastest of five repetitions each: code 0 against the
 // floor (held to 2), code 0 held to 2 ms, the pin held to 5 us, the recall
 // to 20 us, NEXT to 50 us, insertCue to 5 ms, the delete to 50 ms, the step
-// to 1 ms, the marking to 10 ms and the conversion to 20 ms.
+// to 1 ms, the marking to 10 ms, the conversion to 20 ms, the reorder to
+// 10 ms, the renumbering to 5 ms and the scope to 200 us.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -43,9 +51,11 @@
 #include "staticautomation/CueControlImpl.h"
 #include "staticautomation/CueGpioControlImpl.h"
 #include "staticautomation/CueListControlImpl.h"
+#include "staticautomation/CueListLogic.h"
 #include "staticautomation/CueListStatusArrays.h"
 #include "staticautomation/OldShowConverter.h"
 #include "staticautomation/SnapshotControl.h"
+#include "staticautomation/SnapshotScopeControl.h"
 #include "status/Status.h"
 #include "zelk/Attribute.h"
 #include "zelk_test_env.h"
@@ -642,15 +652,185 @@ BENCHMARK(BM_SeparateSharedSnapshots)
     ->Iterations(zelkbench::count(3))
     ->Repetitions(zelkbench::count(5));
 
+// The time codes of the cues in reverse order: cue i gets 1000 - i frames'
+// worth (hours, minutes, seconds, frames in their bytes).
+void reverseTimecodes(const staticautomation::CueTable& cues) {
+  const auto n = static_cast<std::int32_t>(cues.size());
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t t = n - i;
+    zelk::Attributes& receive = cues[static_cast<std::size_t>(i)]->receiveEvents().find("MIDIRXEvent").getAttributes();
+    receive.find("TCHours").setValue(std::int32_t{0});
+    receive.find("TCMinutes").setValue(t / (60 * 25));
+    receive.find("TCSeconds").setValue(t / 25 % 60);
+    receive.find("TCFrames").setValue(t % 25);
+  }
+}
+
+bool ascending(const staticautomation::CueTable& cues) {
+  for (std::size_t i = 1; i < cues.size(); ++i)
+    if (cues[i - 1]->timecodeKey() > cues[i]->timecodeKey()) return false;
+  return true;
+}
+
+// Reorder by time code of the thousand cues, their time codes in reverse.
+void BM_ReorderByTimecode(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reverseTimecodes(control.cues());
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    control.logic().reorderByTimecode();
+    state.SetIterationTime(secondsSince(began));
+    if (!ascending(control.cues())) {
+      state.SkipWithError("the cues are not in time code order");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ReorderByTimecode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(10))
+    ->Repetitions(zelkbench::count(5));
+
+// The floor: a thousand such keys, in reverse order, sorted.
+void BM_SortAThousandKeys(benchmark::State& state) {
+  std::vector<std::uint32_t> reversed;
+  for (std::uint32_t t = kShowCues; t > 0; --t)
+    reversed.push_back((t / (60 * 25)) << 16 | (t / 25 % 60) << 8 | t % 25);
+  for (auto _ : state) {
+    std::vector<std::uint32_t> keys = reversed;
+    const Clock::time_point began = Clock::now();
+    std::sort(keys.begin(), keys.end());
+    benchmark::DoNotOptimize(keys.data());
+    state.SetIterationTime(secondsSince(began));
+  }
+}
+BENCHMARK(BM_SortAThousandKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(100))
+    ->Repetitions(zelkbench::count(5));
+
+// The exchange sort on the cue table itself, as a plain reading of the
+// command has it: every exchange moves two entries and gives each its
+// position ("Index" set twice per exchange), on the bench's own table of
+// the same cues.
+void BM_ExchangeSortOfTheTable(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueTable& cues = console.cues;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reverseTimecodes(cues);
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+      for (std::size_t j = i + 1; j < cues.size(); ++j) {
+        if (cues[i]->timecodeKey() > cues[j]->timecodeKey()) {
+          std::swap(cues[i], cues[j]);
+          cues[i]->setIndex(static_cast<std::int32_t>(i));
+          cues[j]->setIndex(static_cast<std::int32_t>(j));
+        }
+      }
+    }
+    state.SetIterationTime(secondsSince(began));
+  }
+  // The positions are the control's again.
+  for (std::size_t i = 0; i < console.control->cues().size(); ++i)
+    console.control->cues()[i]->setIndex(static_cast<std::int32_t>(i));
+}
+BENCHMARK(BM_ExchangeSortOfTheTable)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(1))
+    ->Repetitions(zelkbench::count(3));
+
+// The thousand cues numbered 1 to 1,000 (each had another number).
+void BM_RenumberAThousandCues(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::int32_t i = 0; i < kShowCues; ++i)
+      control.cueAt(i)->setCueNumber(i + 0.5);
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    control.logic().renumber();
+    state.SetIterationTime(secondsSince(began));
+    if (control.cueAt(kShowCues - 1)->cueNumber() != kShowCues) {
+      state.SkipWithError("the cues were not renumbered");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RenumberAThousandCues)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(20))
+    ->Repetitions(zelkbench::count(5));
+
+// A cue's recall scope into the desk's (its groups into "Snapshot Scope",
+// its channel flags into the isolation tree's scope channels), two cues of
+// opposite scopes in turn, so that every flag changes.
+void BM_SyncCueScope(benchmark::State& state) {
+  Ke7k* const ready = readyKe7k(state);
+  if (ready == nullptr) return;
+  Ke7k& console = *ready;
+  staticautomation::CueListControlImpl& control = *console.control;
+  staticautomation::SnapshotScopeControl* scope = control.scopeControl();
+  if (scope == nullptr) {
+    state.SkipWithError("no scope control");
+    return;
+  }
+  cuelist::Cue* cues[2] = {&console.cues[0]->cue(), &console.cues[1]->cue()};
+  for (int c = 0; c < 2; ++c) {
+    zelk::Attributes& flags = cues[c]->events().find("SnapshotScope").getAttributes();
+    for (std::size_t i = 0; i < flags.getCount(); ++i)
+      flags.getAt(i).setValue(std::int32_t{c});
+  }
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    cuelist::Cue& cue = *cues[turn++ % 2];
+    const Clock::time_point began = Clock::now();
+    scope->syncCueScope(cue, false);
+    state.SetIterationTime(secondsSince(began));
+  }
+  state.counters["flags"] = static_cast<double>(cues[0]->events().find("SnapshotScope").getAttributes().getCount());
+  state.counters["groups"] = static_cast<double>(scope->groupNames().size());
+}
+BENCHMARK(BM_SyncCueScope)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(zelkbench::count(200))
+    ->Repetitions(zelkbench::count(5));
+
 const std::vector<zelkbench::Ratio> kRatios = {
     {"BM_ChangeCodeZeroOnAThousandCues", "BM_SetEighteenPreparedArrays", 2.0},
     {"BM_InsertCueInTheMiddle", "BM_ModelAddCue", 0},
     {"BM_DeleteHalfTheCues", "BM_ModelRemovesFiveHundredCues", 0},
-    {"BM_SeparateSharedSnapshots", "BM_OldShowConversion", 0}};
-const std::vector<zelkbench::Limit> kLimits = {
-    {"BM_ChangeCodeZeroOnAThousandCues", 2e-3}, {"BM_PinInToRecall", 5e-6},         {"BM_RecallCueToApply", 20e-6},
-    {"BM_NextOverDisabledCues", 50e-6},         {"BM_InsertCueInTheMiddle", 5e-3},  {"BM_DeleteHalfTheCues", 50e-3},
-    {"BM_MoveModeStepOfTenCues", 1e-3},         {"BM_MarkMissingSnapshots", 10e-3}, {"BM_OldShowConversion", 20e-3}};
+    {"BM_SeparateSharedSnapshots", "BM_OldShowConversion", 0},
+    {"BM_ReorderByTimecode", "BM_SortAThousandKeys", 0},
+    {"BM_ExchangeSortOfTheTable", "BM_ReorderByTimecode", 0}};
+const std::vector<zelkbench::Limit> kLimits = {{"BM_ChangeCodeZeroOnAThousandCues", 2e-3},
+                                               {"BM_PinInToRecall", 5e-6},
+                                               {"BM_RecallCueToApply", 20e-6},
+                                               {"BM_NextOverDisabledCues", 50e-6},
+                                               {"BM_InsertCueInTheMiddle", 5e-3},
+                                               {"BM_DeleteHalfTheCues", 50e-3},
+                                               {"BM_MoveModeStepOfTenCues", 1e-3},
+                                               {"BM_MarkMissingSnapshots", 10e-3},
+                                               {"BM_OldShowConversion", 20e-3},
+                                               {"BM_ReorderByTimecode", 10e-3},
+                                               {"BM_RenumberAThousandCues", 5e-3},
+                                               {"BM_SyncCueScope", 200e-6}};
 
 }  // namespace
 

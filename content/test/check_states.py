@@ -54,7 +54,7 @@ LIBRARY_PAGES = [request for request, _ in states_content.LIBRARY_CONFIRMATIONS]
 SHOW_PAGES = [request for request, *_ in states_content.SHOW_CONFIRMATIONS] + \
     [request for request, _ in states_content.SHOW_KEYBOARDS] + list(states_content.SHOW_NOTICES)
 # The cue list's question pages: one per confirmation key it pulses.
-CUELIST_PAGES = [page for _, page, _ in states_content.CUELIST_CONFIRMATIONS]
+CUELIST_PAGES = [page for _, page, *_ in states_content.CUELIST_CONFIRMATIONS]
 REQUIRED_STATES = {
     ("TactronixStateMachine", "Rovudivado"): ["Default Rovudivado", "ConfirmPatchOverride", "ConfirmInsertOverride"]
     + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES + SHOW_PAGES + CUELIST_PAGES,
@@ -173,6 +173,7 @@ def check_cuelist_questions(name, machine, model, faults):
             events[text(event, "Name", model)] = buttons
     opened = set()
     answers = {}
+    cancels = {}
     for block in children(machine, "States", model):
         for state in children(block, "State", model):
             state_name = text(state, "Name", model)
@@ -184,16 +185,32 @@ def check_cuelist_questions(name, machine, model, faults):
                     for event in names:
                         for key in events.get(event, []):
                             opened.add((key, target))
-                    if "CONFIRMATION OK" in names:
+                    for key, found in (("CONFIRMATION OK", answers), ("CONFIRMATION CANCEL", cancels)):
+                        if key not in names:
+                            continue
                         for actions in children(transition, "Actions", model):
                             for action in actions:
                                 if action.tag == "Set" and text(action, "Attribute", model) == "ConfirmedAction":
-                                    answers.setdefault(state_name, set()).add(text(action, "Value", model))
-    for key, page, answer in states_content.CUELIST_CONFIRMATIONS:
+                                    found.setdefault(state_name, set()).add(text(action, "Value", model))
+    asks_name = set()
+    for block in children(machine, "States", model):
+        for state in children(block, "State", model):
+            for actions in children(state, "Actions", model):
+                for action in actions:
+                    if action.tag == "Set" and text(action, "Attribute", model) == states_content.UPDATE_STRING \
+                            and text(action, "Value", model) == states_content.UPDATE_NAME_REQUEST:
+                        asks_name.add(text(state, "Name", model))
+    for key, page, answer, cancel, update in states_content.CUELIST_CONFIRMATIONS:
+        if update and page not in asks_name:
+            faults.append(f"{name}: the question '{page}' does not ask for '{states_content.UPDATE_NAME_REQUEST}' "
+                          f"before '{page}' is shown")
         if (key, page) not in opened:
             faults.append(f"{name}: no state opens the question '{page}' on the key '{key}'")
         if answer not in answers.get(page, set()):
             faults.append(f"{name}: the question '{page}' does not answer '{answer}', which the cue list acts on")
+        if cancel and cancel not in cancels.get(page, set()):
+            faults.append(f"{name}: the question '{page}' does not answer '{cancel}' on cancel, which the cue list "
+                          "acts on")
 
 
 def check_model(folder, system, model, templates, modes, faults):

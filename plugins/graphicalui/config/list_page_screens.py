@@ -1,9 +1,12 @@
 """The list pages and their keys: the show page ("ShowOverview", 800 x 245
 at 0, 55), the clipboard library page ("ClipboardLibraryScreen", 800 x 300 at
 0, 0), the messages page ("Menu - Messages", 800 x 245 at 0, 55), the
-snapshot scope panel ("SnapshotScope", 275 x 300 at 0, 0) and the GPIO page
+snapshot scope panel ("SnapshotScope", 275 x 300 at 0, 0), the GPIO page
 ("Menu - GPIO", 800 x 245 at 0, 55, one definition per I/O unit by the
-bay's "CurrentMenuGPIOScreen"). Each key is the virtual
+bay's "CurrentMenuGPIOScreen"), the cue list page ("CueList",
+graphicalui_content.py places it at 275, 0) and the cue list's questions
+(one 800 x 300 dialog each at 0, 0, its OK and CANCEL keys pressing
+"Confirmation OK" and "Confirmation Cancel"). Each key is the virtual
 bay's key it presses and its rectangle on the page as the page's control
 draws it (left, top, right, bottom; a scroll bar's arrows as high as the bar
 is wide, or a third of the bar when it is less than three times as high as
@@ -90,3 +93,35 @@ PAGES = {
     "Menu - Messages": ("MessagesScreen", "MessagesScreen") + MENU_PAGE + (MESSAGES_KEYS,),
     "SnapshotScope": ("SnapshotScopeScreenView", "SnapshotScopeScreen", 0, 0, 275, 300, SCOPE_KEYS),
 }
+
+# The cue list page's keys, in the page's coordinates (its scroll bar (473, 3)-(515, 284) steps the current cue).
+CUE_LIST_KEYS = (
+    ("CueList - Delete Cue", (2, 1, 73, 49)),
+    ("Update Snapshot", (2, 99, 73, 147)),
+    ("CueList - New Cue", (2, 249, 73, 299)),
+    ("CueList - Dublicate Cue", (101, 247, 149, 298)),
+    ("CueList - Move Cue", (151, 247, 199, 298)),
+    ("CueList - Control Touch", (324, 247, 372, 298)),   # "Select": the current cue in or out
+    ("CueList - Shift Touch", (374, 247, 422, 298)),     # "Multi Select"
+    ("CueList - All Touch", (424, 247, 472, 298)),       # "Select All" / "Select None"
+    ("CueList - Cue Up", (473, 3, 515, 45)),
+    ("CueList - Cue Down", (473, 242, 515, 284)),
+)
+
+# The cue list's questions (the pages the control bay's states open on the cue list's confirmation keys):
+# (screen, definition, title, message or None where the cue list writes it ("Update String"), the keys'
+# labels). The dialogs draw their keys at QUESTION_KEYS.
+CUE_LIST_QUESTIONS = (
+    ("CueList Apply Changes", "Question", "Apply Changes",
+     "Are you sure you want to store the desk into the snapshots of the selected cues?"),
+    ("CueList Delete Cue", "Question", "Delete Cue",
+     "Are you sure you want to delete the selected cues and their snapshots?"),
+    ("CueList Update Cue", "Snapshot Question", "Update Snapshot", None),
+    ("CueList Update Snapshot", "Snapshot Question", "Update Snapshot", None),
+    ("CueList Reorder By Timecode", "Question", "Reorder By Timecode",
+     "Are you sure you want to order the cue list by time code?"),
+    ("CueList Renumber Cue List", "Question", "Renumber Cue List",
+     "Are you sure you want to renumber the cue list 1, 2, 3, ...?"),
+)
+QUESTION_LABELS = ("OK", "CANCEL")
+QUESTION_KEYS = (("Confirmation OK", (200, 200, 300, 250)), ("Confirmation Cancel", (500, 200, 600, 250)))

@@ -73,6 +73,10 @@ Indication = namedtuple("Indication", "attribute set_value reset_value", default
 Mode = namedtuple("Mode", "file name bay_types area screens conditions indications dont_update",
                   defaults=((), (), False))
 
+# The cue list's questions: each a page of the control bay's states and a screen of its own.
+CUE_LIST_QUESTIONS = ("CueList Apply Changes", "CueList Delete Cue", "CueList Update Cue", "CueList Update Snapshot",
+                      "CueList Reorder By Timecode", "CueList Renumber Cue List")
+
 # The state tables' requests that type a name on the keyboard page.
 KEYBOARD_REQUESTS = ("Show SaveAs", "Show Rename Local", "Show Rename External", "ClipboardLibrary Rename",
                      "ClipboardLibrary SaveAs", "ClipboardLibraryTypeEntry Rename")
@@ -126,6 +130,9 @@ MODES = [
     Mode("MainMenu", "Main Menu Show Bottom", C, "TouchBottom", ["SnapshotScope"],
          [(VB + "VirtualStripTouchMappingMode_MenuScreen", "MainMenu_Show")]),
     Mode("CueList", "Show Menu", C, "TouchTopLeft", ["CueList"], [(TOUCH_TOP_LEFT, "Show")]),
+    # The cue list's questions over the page, each while its state's touch mode is the page.
+    *(Mode("ScreenModes", question, C, "TouchTopLeft", [question], [(TOUCH_TOP_LEFT, question)])
+      for question in CUE_LIST_QUESTIONS),
     Mode("FX", "FX Menu", C, "TouchTopLeft", [TABS, "Menu - FX"], [(TOUCH_TOP_LEFT, "FX")],
          [Indication(GUI_BAY + "FX Selected")]),
     Mode("FX", "FX Selected Effect", C, "TouchTopLeft", [TABS, "Menu - FX"], [(TOUCH_TOP_LEFT, "FX Selected")],

@@ -178,11 +178,24 @@ BAY_CONDITIONS = (("Emulation Off", EMULATION_ENABLED, "0"),)
 # --- The cue list's questions --------------------------------------------------------------------------------
 
 # A question of the cue list, opened by the pulse of its confirmation key on
-# "Rovudivado 1": (the key, the page, the answer of "Confirmation OK"); the
-# page returns to the state it came from.
+# "Rovudivado 1": (the key, the page, the answer of "Confirmation OK", the
+# answer of "Confirmation Cancel" or None, whether the page first asks the cue
+# list for the update question's text); the page returns to the state it came
+# from.
 CUELIST_CONFIRMATIONS = (
-    ("CueListBase - Confirm Apply Changes", "CueList Apply Changes", "RecallSelectedSnapshot"),
+    ("CueListBase - Confirm Apply Changes", "CueList Apply Changes", "RecallSelectedSnapshot", None, False),
+    ("CueList - Confirm Delete Cue", "CueList Delete Cue", "DeleteSelectedCue", None, False),
+    ("CueList - Confirm Update Cue", "CueList Update Cue", "UpdateSelectedSnapshot", None, True),
+    ("Confirm Update Snapshot", "CueList Update Snapshot", "UpdateSelectedSnapshot", None, True),
+    ("CueListBase - Confirm Reorder By Timecode", "CueList Reorder By Timecode", "ConfirmReorderByTimecode",
+     "DiscardReorderByTimecode", False),
+    ("CueListBase - Confirm Renumber Cue List", "CueList Renumber Cue List", "ConfirmRenumberCue",
+     "DiscardRenumberCue", False),
 )
+# Written into the cue list's "Update String" before an update question: the
+# cue list answers with the question's text.
+UPDATE_STRING = "Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\Update String"
+UPDATE_NAME_REQUEST = "SetUpdateName"
 
 # --- Mute and preview machines ---------------------------------------------------------------------------------
 
