@@ -1,0 +1,427 @@
+// The System menu's pages on the control bay of a Di6 and a Ke1 as the host
+// paints them with every plug-in and the racks answering, in the private
+// network namespace of scripts/netns: the Di6's racks behind ZelkCoreSim, the
+// Ke1's rack ZelkIoRack on a pseudo-terminal behind its SPI core, its bays
+// played by the surface simulator. The SYSTEM tab shows the desk page beside
+// the tab row with DESK lit; the stage-box page lights STAGE BOX and shows
+// the model's box keys (R01 to R06, the Ke1 R05 alone); once the first
+// snapshot is applied the local I/O page lights LOCAL I/O and draws the
+// rack's cards (its slots empty while the list is emptied), and a card state
+// set to "error" through the tree turns its box red; a patch override the
+// Patch plug-in asks paints its question over the page, the message in the
+// question's screen, and "Confirmation Cancel" closes it with the output
+// still fed as before.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bay_pictures.h"
+#include "graphicalui/GraphicalUI.h"
+#include "guiview/ControlLoader.h"
+#include "patch/Patch.h"
+#include "patch/PatchPoint.h"
+#include "platform/draw/surface.h"
+#include "platform/text.h"
+#include "platform/window/window.h"
+#include "virtualdesk/VirtualDesk.h"
+#include "zelk/Attribute.h"
+#include "zelk/DynamicCollection.h"
+#include "zelkhost/InProcessHost.h"
+#include "zelktest/message_pump.h"
+#include "zelktest/network_namespace.h"
+#include "zelktest/program_process.h"
+#include "zelktest/scratch_folder.h"
+#include "zelktest/surface_simulator.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace draw = plat::draw;
+using Names = std::vector<std::string>;
+using zelktest::ChildProcess;
+using zelktest::fileText;
+
+// A full start under the sanitizers takes some seconds; the limits only
+// guard against a hang.
+constexpr auto kCardLimit = 120s;
+constexpr auto kShownLimit = 30s;
+
+constexpr char kLocalIO[] = "Status\\Categories\\System Information\\Parameters\\Local I/O\\Attributes\\";
+constexpr char kFirstSnapshot[] = "Status\\Categories\\Snapshot\\Parameters\\First Snapshot Applied\\Attributes\\Value";
+
+// The System pages lie below the tab row, 800 x 245 from (0, 55) of the
+// control bay's window; their category keys are 97 x 47 at x 701.
+constexpr int kPageTop = 55;
+draw::Rect categoryKey(int row) { return {701, kPageTop + 21 + 50 * row, 798, kPageTop + 68 + 50 * row}; }
+draw::Rect boxKey(int box) { return {100 * (box - 1) + 26, kPageTop + 21, 100 * (box - 1) + 74, kPageTop + 68}; }
+constexpr draw::Rect kPage{0, kPageTop, 800, kPageTop + 245};
+// A question's title, white over the dialog's top left, where the menu's tab
+// row stands.
+constexpr draw::Rect kTitle{30, 2, 330, 34};
+
+int luminance(draw::Colour c) { return (int(draw::redOf(c)) + draw::greenOf(c) + draw::blueOf(c)) / 3; }
+
+// Pixels of the rectangle brighter than a caption on a dark key: a key's
+// caption (white on its dark face, or the lit face itself).
+int brightPixels(const draw::Surface& picture, const draw::Rect& rect) {
+  int count = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      count += luminance(picture.pixel(x, y)) > 200;
+  return count;
+}
+
+// A key shown lit: its face is the light picture (most of it bright).
+bool lit(const draw::Surface& picture, const draw::Rect& key) {
+  return brightPixels(picture, key) * 2 > key.width() * key.height();
+}
+
+int redPixels(const draw::Surface& picture, const draw::Rect& rect) {
+  int count = 0;
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) {
+      const draw::Colour c = picture.pixel(x, y);
+      count += draw::redOf(c) >= 150 && draw::greenOf(c) <= 90 && draw::blueOf(c) <= 90;
+    }
+  return count;
+}
+
+// Pixels of the page left in the blank of a control without a library.
+int blankPixels(const draw::Surface& picture) {
+  int count = 0;
+  for (int y = kPage.top; y < kPage.bottom; ++y)
+    for (int x = kPage.left; x < kPage.right; ++x)
+      count += (picture.pixel(x, y) & 0xFFFFFF) == (guiview::kBlankControlColour & 0xFFFFFF);
+  return count;
+}
+
+// A local output fed by a source, and another source of that source's type
+// (which may feed it too).
+struct Override {
+  patch::PatchPoint* output = nullptr;
+  patch::PatchPoint* user = nullptr;
+  patch::PatchPoint* other = nullptr;
+};
+
+template <class Visit>
+void eachPoint(patch::Patch& patch, const Visit& visit) {
+  std::unique_ptr<zelk::DynamicCollectionIterator<patch::PatchPointType>> type(patch.patchPointTypes().iterator());
+  for (; !type->atEnd(); type->next()) {
+    std::unique_ptr<zelk::DynamicCollectionIterator<patch::PatchPoint>> point(
+        type->current()->patchPoints().iterator());
+    for (; !point->atEnd(); point->next())
+      if (visit(*point->current())) return;
+  }
+}
+
+Override findOverride(patch::Patch& patch) {
+  Override found;
+  eachPoint(patch, [&](patch::PatchPoint& point) {
+    if (point.typeName() != "Output Local") return false;
+    found.user =
+        dynamic_cast<patch::PatchPoint*>(point.getAttributes().find("Connect").getValueAsItemReference().getItem());
+    if (found.user != nullptr) found.output = &point;
+    return found.user != nullptr;
+  });
+  if (found.user == nullptr) return found;
+  eachPoint(patch, [&](patch::PatchPoint& point) {
+    if (&point != found.user && point.typeName() == found.user->typeName()) found.other = &point;
+    return found.other != nullptr;
+  });
+  return found;
+}
+
+class SystemMenuRoad : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    ZELK_REQUIRE_NETNS();
+    ASSERT_EQ(::mkfifo(commands().c_str(), 0600), 0);
+  }
+  void TearDown() override {
+    const bool failed = HasFailure();
+    if (host_) host_->stop([] { zelktest::pumpMessages(); });
+    host_.reset();
+    surface_.reset();
+    rack_.reset();
+    core_.reset();
+    ::unsetenv("ZELK_SERIAL_B");
+    ::unsetenv("ZELK_FTDI_SIMULATOR");
+    if (failed) {
+      std::cout << "The rack's output:\n" << fileText(scratch_.path() / "rack.txt") << "\n";
+      std::cout << "The core's output:\n" << fileText(scratch_.path() / "core.txt") << std::endl;
+    }
+  }
+
+  static zelktest::stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
+  std::string commands() const { return (scratch_.path() / "commands").string(); }
+  bool ke1() const { return std::string(GetParam()) == "ke1"; }
+
+  void startRack(std::vector<std::string> arguments, const char* ready) {
+    arguments.push_back("--commands");
+    arguments.push_back(commands());
+    rack_ = std::make_unique<ChildProcess>(arguments, zelktest::programEnvironment(scratch_.path()),
+                                           scratch_.path() / "rack.txt");
+    ASSERT_TRUE(rack_->started());
+    ASSERT_TRUE(zelktest::eventually(
+        [&] { return fileText(scratch_.path() / "rack.txt").find(ready) != std::string::npos; }, 60s))
+        << fileText(scratch_.path() / "rack.txt");
+  }
+
+  // The racks, the surface and the host, as the model's console starts.
+  void start() {
+    if (ke1()) {
+      const std::string socket = (scratch_.path() / "spicore").string();
+      core_ =
+          std::make_unique<ChildProcess>(std::vector<std::string>{(outFolder() / "ZelkSpiCoreSim").string(), "--socket",
+                                                                  socket, "--dsps", "4", "--serial", "A"},
+                                         zelktest::programEnvironment(scratch_.path()), scratch_.path() / "core.txt");
+      ASSERT_TRUE(core_->started());
+      ASSERT_TRUE(zelktest::eventually([&] { return zelktest::stdfs::exists(socket); }, 60s));
+      const std::string link = (scratch_.path() / "iorack").string();
+      ASSERT_NO_FATAL_FAILURE(startRack({(outFolder() / "ZelkIoRack").string(), "--model", "ke1", "--link", link},
+                                        "Start the console with"));
+      ::setenv("ZELK_FTDI_SIMULATOR", socket.c_str(), 1);
+      ::setenv("ZELK_SERIAL_B", link.c_str(), 1);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(startRack({(outFolder() / "ZelkCoreSim").string(), "--model", "di6"}, "listening"));
+    }
+    // The Ke1 starts as its console does, its bays played by the surface
+    // simulator. A Di6 console places its bays' touch screens on monitors of
+    // their own, which the headless window back end does not have: it starts
+    // as the PC's editor, its touch screens in the emulation.
+    if (ke1()) {
+      surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), GetParam());
+      ASSERT_TRUE(surface_->started());
+    }
+    host_ = std::make_unique<zelkhost::InProcessHost>(
+        plat::fromUtf8(outFolder().string()), ke1() ? L"Ke1" : L"Di6", scratch_.path() / "appdata", zelkhost::HostLog{},
+        zelkhost::PluginStarted{}, ke1() ? zelkhost::StartSwitch::splash : zelkhost::StartSwitch::none);
+    ASSERT_NE(host_->plugins().getPlugin(L"Gui"), nullptr) << "Gui did not start";
+    screens_ = graphicalui::findGraphicalUI(host_->plugins());
+    ASSERT_NE(screens_, nullptr);
+    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
+    ASSERT_NE(desk_, nullptr);
+    for (std::size_t i = 0; i < desk_->bays().getCount(); ++i)
+      if (desk_->bays().getAt(i).getName().starts_with("Rovudivado")) bay_ = i;
+    // The touch screens' bay of the control bay: the one with the
+    // emulation's key strip and master section windows (3 and 4).
+    ASSERT_TRUE(zelktest::pumpUntil([&] {
+      for (std::size_t i = 0; i < screens_->bays().getCount(); ++i) {
+        const zelk::LongArray handles =
+            screens_->bays().getAt(i).getAttributes().find("Window Handles").getValueAsLongArray();
+        if (handles.size() == 5 && handles[3] != 0) {
+          guiBay_ = i;
+          return true;
+        }
+      }
+      return false;
+    })) << "no control bay among the touch screens' bays";
+    // The emulation shows the control bay: its console window, docked in
+    // the emulation, holds the touch screens (800 pixels wide or more).
+    at("Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\EmulationBayIndex")
+        .setValue(std::int32_t(guiBay_));
+    const zelk::Attribute& handles = screens_->bays().getAt(guiBay_).getAttributes().find("Window Handles");
+    ASSERT_TRUE(zelktest::pumpUntil([&] {
+      for (const std::int32_t handle : handles.getValueAsLongArray()) {
+        const plat::Hwnd window{std::uint32_t(handle)};
+        const std::optional<draw::Surface> picture = plat::gui::snapshotOf(window);
+        if (picture && picture->width() >= 800 && picture->height() >= 300) {
+          window_ = window;
+          return true;
+        }
+      }
+      return false;
+    })) << "no window of the control bay holds its touch screens: "
+        << [&] {
+             std::string sizes;
+             for (std::size_t i = 0; i < screens_->bays().getCount(); ++i) {
+               sizes += "bay " + std::to_string(i) + ":";
+               for (const std::int32_t handle :
+                    screens_->bays().getAt(i).getAttributes().find("Window Handles").getValueAsLongArray()) {
+                 const std::optional<draw::Surface> picture = plat::gui::snapshotOf(plat::Hwnd{std::uint32_t(handle)});
+                 sizes +=
+                     picture ? " " + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) : " -";
+               }
+               sizes += "; ";
+             }
+             return sizes;
+           }();
+  }
+
+  zelk::Attribute& at(const std::string& path) {
+    zelk::Attribute* found = host_->getAttribute(path);
+    if (found == nullptr) throw std::runtime_error("no attribute " + path);
+    return *found;
+  }
+  zelk::Attribute& bayAttribute(const char* name) { return desk_->bays().getAt(bay_).getAttributes().find(name); }
+  void press(const std::string& button) {
+    zelk::Attribute& value = desk_->bays().getAt(bay_).buttons().find(button).getAttributes().find("Value");
+    value.setValue(1);
+    value.setValue(0);
+  }
+  Names visible() {
+    Names names;
+    const zelk::Attributes& shown = screens_->bays().getAt(guiBay_).areas().find("TouchTopLeft").getAttributes();
+    for (const std::wstring& name : shown.find("Visible Screens").getValueAsStringArray())
+      names.push_back(plat::toUtf8(name));
+    return names;
+  }
+  bool shows(const Names& names) {
+    return zelktest::pumpUntil([&] { return visible() == names; }, kShownLimit);
+  }
+  // The bay's picture once the page's own controls have painted it (none of
+  // the blank of a control without a library in the page) and the condition
+  // holds.
+  draw::Surface pictureWhen(const std::function<bool(const draw::Surface&)>& holds) {
+    return guitest::pictureWhen(
+        window_, [&](const draw::Surface& picture) { return blankPixels(picture) == 0 && holds(picture); });
+  }
+  void keep(const draw::Surface& picture, const std::string& step) {
+    (void)picture.writePng(std::filesystem::current_path() /
+                           ("system_menu_road_" + std::string(GetParam()) + "_" + step + ".png"));
+  }
+
+  zelktest::ScratchFolder scratch_{"system-menu-road"};
+  std::unique_ptr<ChildProcess> core_;
+  std::unique_ptr<ChildProcess> rack_;
+  std::unique_ptr<zelktest::SurfaceSimulator> surface_;
+  std::unique_ptr<zelkhost::InProcessHost> host_;
+  graphicalui::GraphicalUI* screens_ = nullptr;
+  virtualdesk::VirtualDesk* desk_ = nullptr;
+  std::size_t bay_ = 0;     // the control bay among the virtual desk's bays
+  std::size_t guiBay_ = 0;  // and among the touch screens' bays
+  plat::Hwnd window_{};
+};
+
+TEST_P(SystemMenuRoad, TheSystemPagesPaintTheDeskTheBoxesTheRacksCardsAndAPatchQuestion) {
+  ASSERT_NO_FATAL_FAILURE(start());
+
+  // The SYSTEM tab: the desk page beside the tab row, DESK lit.
+  press("Menu");
+  press("Menu Tab SYSTEM");
+  ASSERT_TRUE(shows({"Menu - Tabs", "Menu - System - Desk"})) << testing::PrintToString(visible());
+  {
+    const draw::Surface desk = pictureWhen([](const draw::Surface& p) { return lit(p, categoryKey(0)); });
+    keep(desk, "desk");
+    EXPECT_TRUE(lit(desk, categoryKey(0))) << "DESK is not lit";
+    for (int row = 1; row < 4; ++row)
+      EXPECT_FALSE(lit(desk, categoryKey(row))) << "category key " << row;
+  }
+
+  // The stage-box page: STAGE BOX lit, the model's box keys and no other.
+  press("System Category Stagebox");
+  ASSERT_TRUE(shows({"Menu - Tabs", "Menu - System - Stagebox"})) << testing::PrintToString(visible());
+  {
+    const draw::Surface boxes = pictureWhen([](const draw::Surface& p) { return lit(p, categoryKey(2)); });
+    keep(boxes, "stagebox");
+    EXPECT_FALSE(lit(boxes, categoryKey(0)));
+    for (int box = 1; box <= 6; ++box) {
+      const bool shown = ke1() ? box == 5 : true;
+      EXPECT_EQ(brightPixels(boxes, boxKey(box)) >= 15, shown) << "R0" << box;
+    }
+  }
+
+  // The local I/O page with the rack's cards: they come once the first
+  // snapshot is applied, and the page draws what the tree lists (its slots
+  // empty while the list is emptied, the cards again once it is back).
+  press("System Category Local I/O");
+  ASSERT_TRUE(shows({"Menu - Tabs", "Menu - System - Local I/O"})) << testing::PrintToString(visible());
+  at(kFirstSnapshot).setValue(std::int32_t{1});
+  zelk::Attribute& types = at(std::string(kLocalIO) + "Card Types");
+  zelk::Attribute& states = at(std::string(kLocalIO) + "Card States");
+  const auto cards = [&] {
+    for (const std::wstring& type : types.getValueAsStringArray())
+      if (!type.empty()) return true;
+    return false;
+  };
+  ASSERT_TRUE(zelktest::pumpUntil(cards, kCardLimit)) << "no card of the rack came";
+  const std::vector<std::wstring> listed = types.getValueAsStringArray();
+  const draw::Rect slots{0, kPageTop, 690, kPageTop + 245};
+  const draw::Surface withCards = pictureWhen([](const draw::Surface& p) { return lit(p, categoryKey(1)); });
+  keep(withCards, "localio_cards");
+  EXPECT_TRUE(lit(withCards, categoryKey(1))) << "LOCAL I/O is not lit";
+  types.setValue(std::vector<std::wstring>(listed.size()));
+  const draw::Surface empty = pictureWhen([&](const draw::Surface& p) { return !guitest::same(p, withCards, slots); });
+  keep(empty, "localio_empty");
+  EXPECT_FALSE(guitest::same(empty, withCards, slots)) << "the rack's cards are not what the page drew";
+  types.setValue(listed);
+  const draw::Surface again = pictureWhen([&](const draw::Surface& p) { return guitest::same(p, withCards, slots); });
+  EXPECT_TRUE(guitest::same(again, withCards, slots)) << "the cards did not come back";
+
+  // A card's state "error": its state box turns red.
+  std::vector<std::wstring> failed = states.getValueAsStringArray();
+  std::size_t card = 0;
+  while (card < listed.size() && listed[card].empty())
+    ++card;
+  ASSERT_LT(card, failed.size()) << "no state for the first card";
+  const int redBefore = redPixels(withCards, slots);
+  failed[card] = L"error";
+  states.setValue(failed);
+  const draw::Surface red = pictureWhen([&](const draw::Surface& p) { return redPixels(p, slots) > redBefore + 100; });
+  keep(red, "localio_error");
+  EXPECT_GT(redPixels(red, slots), redBefore + 100) << "card " << card << "'s state box did not turn red";
+
+  // The patch page: the output a monitor output feeds, chosen for another
+  // source, is asked for first; the question paints over the page and
+  // "Confirmation Cancel" closes it, the output still fed as before.
+  patch::Patch* patch = patch::findPatch(host_->plugins());
+  ASSERT_NE(patch, nullptr);
+  const Override asked = findOverride(*patch);
+  ASSERT_NE(asked.other, nullptr) << "no fed local output with a second source of its type";
+  bayAttribute("CurrentPatchMode").setValue(std::wstring(L"Generic"));
+  bayAttribute("SelectedPatchPoint R").setValue(zelk::ItemReference());
+  bayAttribute("SelectedPatchPoint L").setValue(zelk::ItemReference(asked.other->getReference()));
+  zelktest::pumpMessages();
+  const std::vector<std::wstring> names = screens_->bays()
+                                              .getAt(guiBay_)
+                                              .screens()
+                                              .find("Patch")
+                                              .getAttributes()
+                                              .find("Patch Names")
+                                              .getValueAsStringArray();
+  std::string shownNames;
+  int slot = -1;
+  const std::wstring label = asked.output->getAttributes().find("Label").getValueAsString();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    shownNames += plat::toUtf8(names[i]) + "; ";
+    if (slot < 0 && names[i] == label) slot = int(i);
+  }
+  ASSERT_GE(slot, 0) << asked.output->getName() << " is not listed for " << asked.other->getName() << ": "
+                     << shownNames;
+  press("K" + std::to_string(slot + 1) + " 80");
+  EXPECT_EQ(bayAttribute("ConfirmationRequest").getValueAsString(), L"Patch Override");
+  ASSERT_TRUE(shows({"ConfirmPatchOverride"})) << testing::PrintToString(visible());
+  const std::wstring message = screens_->bays()
+                                   .getAt(guiBay_)
+                                   .screens()
+                                   .find("ConfirmPatchOverride")
+                                   .getAttributes()
+                                   .find("Confirmation Message")
+                                   .getValueAsString();
+  EXPECT_NE(message.find(L"is already used by"), std::wstring::npos) << plat::toUtf8(message);
+  const draw::Surface question = pictureWhen([&](const draw::Surface& p) { return !guitest::same(p, red, kPage); });
+  keep(question, "patch_question");
+  EXPECT_FALSE(guitest::same(question, red, kPage)) << "the question did not paint";
+  EXPECT_GE(brightPixels(question, kTitle), 100) << "no title over the question";
+  EXPECT_FALSE(guitest::same(question, red, kTitle)) << "the tab row stayed over the question";
+  press("Confirmation Cancel");
+  EXPECT_TRUE(shows({"Menu - Tabs", "Menu - System - Local I/O"})) << testing::PrintToString(visible());
+  EXPECT_EQ(asked.output->getAttributes().find("Connect").getValueAsItemReference().getItem(),
+            static_cast<zelk::GenericItem*>(asked.user));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SystemMenuRoad, testing::Values("di6", "ke1"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
