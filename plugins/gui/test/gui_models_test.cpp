@@ -282,6 +282,36 @@ class GuiPluginOnEveryModel {
     EXPECT_GT(checked, 0u) << "no thumbnail is shown";
   }
 
+  // Ke5k and Ke7k: the control bay's status and cue list overviews take
+  // their reduced height while the core enables 128 channels and their full
+  // height at 64 (the definitions the screens' conditional groups choose).
+  void overviewsFollowTheEnabledChannels() {
+    zelk::Plugins& host = host_->plugins();
+    graphicalui::GraphicalUI* screens = graphicalui::findGraphicalUI(host);
+    ASSERT_NE(screens, nullptr);
+    zelk::Attribute* channels =
+        host.getAttribute("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Enabled channels");
+    ASSERT_NE(channels, nullptr);
+    // The definition and height of the screen's control on the first bay that shows it.
+    const auto placed = [&](const std::string& screen) -> std::pair<std::wstring, int> {
+      for (const guitest::ShownControl& control : guitest::shownControls(host, *screens))
+        if (control.screen == screen) return {control.type, placeOf(control, *screens).rect.height()};
+      return {};
+    };
+    for (const auto& [enabled, word, status, cues] :
+         {std::tuple{128, L"ReducedHeight", 22, 53}, std::tuple{64, L"FullHeight", 45, 80},
+          std::tuple{128, L"ReducedHeight", 22, 53}}) {
+      SCOPED_TRACE(std::to_string(enabled) + " channels");
+      channels->setValue(std::int32_t(enabled));
+      const std::pair<std::wstring, int> statusField{std::wstring(word) + L"SystemStatusOverviewKe5kKe7k", status};
+      const std::pair<std::wstring, int> cueField{std::wstring(word) + L"CueListOverviewKe5kKe7k", cues};
+      EXPECT_TRUE(zelktest::pumpUntil([&] {
+        return placed("SystemStatusOverview") == statusField && placed("CueListOverview") == cueField;
+      })) << plat::toUtf8(placed("SystemStatusOverview").first)
+          << ", " << plat::toUtf8(placed("CueListOverview").first);
+    }
+  }
+
  private:
   // The bay's window (its place in "Window Handles") that shows the area:
   // the emulation windows, where the bay has them, take their areas from
@@ -405,7 +435,10 @@ class GuiPluginOnEveryModel {
 const zelktest::ModelChecks<GuiPluginOnEveryModel> kGuiPluginChecks{
     "Gui",
     {{"RunsItsThreadAndPaintsBlankControlsInPlace", &GuiPluginOnEveryModel::runsItsThreadAndPaintsBlankControlsInPlace},
-     {"ThumbnailsShowTheirBaysTouchScreens", &GuiPluginOnEveryModel::thumbnailsShowTheirBaysTouchScreens}}};
+     {"ThumbnailsShowTheirBaysTouchScreens", &GuiPluginOnEveryModel::thumbnailsShowTheirBaysTouchScreens},
+     {"OverviewsFollowTheEnabledChannels",
+      &GuiPluginOnEveryModel::overviewsFollowTheEnabledChannels,
+      {L"Ke5k", L"Ke7k"}}}};
 
 const zelktest::ModelChecks<GuiModelOnEveryModel> kGuiModelChecks{"GuiModel",
                                                                   {
