@@ -16,7 +16,7 @@ using Input = std::vector<std::uint8_t>;
 
 TEST(ListScreensReplay, SeedsAndTheirMutations) {
   const std::vector<Input> inputs = zelktest::fuzzCorpus("controls/test/fuzz/list_screens");
-  ASSERT_GE(inputs.size(), 13u);
+  ASSERT_GE(inputs.size(), 14u);
   for (const Input& input : inputs)
     EXPECT_GE(listscreensfuzz::drive(input.data(), input.size()), 2) << "a seed's values";
   std::mt19937 random(51);

@@ -673,3 +673,122 @@ TEST(ChannelScopeFieldKe1, Table) {
 }
 
 }  // namespace fieldcases::channel_scope_field_ke1_test
+
+namespace fieldcases::channel_scope_ke1_test {
+
+namespace text = plat::draw::text;
+
+constexpr std::int32_t L(std::int32_t v) { return v; }
+using Longs = std::vector<std::int32_t>;
+using Texts = std::vector<std::wstring>;
+constexpr draw::Colour kPureBlack = draw::rgb(0, 0, 0);
+constexpr draw::Colour kPureWhite = draw::rgb(255, 255, 255);
+constexpr draw::Colour kAux = draw::rgb(0x80, 0x40, 0x00);
+constexpr draw::Colour kGroup = draw::rgb(0x26, 0x80, 0x26);
+const std::wstring kKey = L"Button ChannelScope";
+
+void addKe1Lists(zelktest::RecordingControlsLibrary& library) {
+  for (const wchar_t* font : {L"Menu Bold", L"Patch Name"})
+    library.addFont(font, draw::Font(L"Arial", -11, 700));
+  for (const wchar_t* list : {L"Button ChannelScope", L"Button ChannelScope HPaired", L"Button ChannelScope VPaired",
+                              L"Button Grey", L"Button ChannelScope VCA1", L"Button ChannelScope VCA2"})
+    library.addList(list, 50, 50, 2);
+}
+
+void run(const std::vector<ScreenCase>& cases) {
+  runScreen("ZelkChannelScopeConfigScreenControlKe1", addKe1Lists, {800, 300}, cases);
+}
+
+Texts numbered(const std::wstring& prefix, int count) {
+  Texts names;
+  for (int k = 1; k <= count; ++k)
+    names.push_back(prefix + std::to_wstring(k));
+  return names;
+}
+std::vector<Set> faderBay(std::int32_t subPage, int channels, std::vector<Set> more = {}) {
+  return with({{1, L(1)},
+               {16, subPage},
+               {9, std::wstring(L"Dazedazo")},
+               {7, Texts{L"A", L"B", L"C", L"D"}},
+               {2, numbered(L"CH ", channels)},
+               {4, Longs(std::size_t(channels), 1)}},
+              more);
+}
+
+// The cells of one list as drawn: (cell, at).
+void expectCells(const std::vector<Set>& values, const std::wstring& list,
+                 const std::vector<std::pair<int, draw::Point>>& wanted) {
+  paintCase(
+      "ZelkChannelScopeConfigScreenControlKe1", addKe1Lists, values, {}, {}, {800, 300},
+      [&](const zelktest::ControlUnderTest&, const zelktest::RecordingControlsLibrary& library, const draw::Surface&) {
+        std::vector<std::pair<int, draw::Point>> drawn;
+        for (const DrawnCell& cell : library.cellsOf(list))
+          drawn.emplace_back(cell.cell, cell.at);
+        EXPECT_EQ(drawn, wanted) << plat::toUtf8(list);
+      });
+}
+
+TEST(ChannelScopePageKe1, Table) {
+  run({{.name = "before any value: the grounds, EXIT and the bay keys with empty layer names",
+        .cells = {{kKey, {{750, 0}}}, {L"Button Grey", {{300, 50}, {350, 50}, {400, 50}}}},
+        .details = {{L"EXIT", draw::Rect{750, 0, 800, 50}, std::nullopt, kPureWhite},
+                    {L"-", draw::Rect{300, 50, 350, 100}},
+                    {L"VCA\nMaster", draw::Rect{400, 60, 450, 110}, text::Center}},
+        .absent = {L"ALL"},
+        .pixels = {{100, 20, kBright}, {100, 200, kGreyDark}}},
+       {.name = "sub-page 1: channels 33 to 64 and buses 17 to 32; the lists ending early leave slots empty",
+        .values = faderBay(1, 40, {{3, numbered(L"B", 20)}, {13, Longs(20, 0)}, {5, Longs(20, 1)}}),
+        .details = {{L"CH 33", draw::Rect{0, 100, 50, 150}},
+                    {L"CH 40", draw::Rect{350, 100, 400, 150}},
+                    {L"B17", draw::Rect{0, 250, 50, 300}},
+                    {L"B20", draw::Rect{150, 250, 200, 300}},
+                    {L"C-D"},
+                    {L"A-B"}},
+        .absent = {L"CH 32", L"CH 41", L"B16"}},
+       {.name = "the fader bay draws ALL and NONE twice, the control bay once",
+        .values = faderBay(0, 4),
+        .cells =
+            {{kKey,
+              {{750, 0}, {0, 100}, {50, 100}, {100, 100}, {150, 100}, {500, 50}, {550, 50}, {500, 200}, {550, 200}}}}},
+       {.name = "the control bay: 32 of 33 VCAs, the rows' pictures, LRC on a black strip",
+        .values = {{1, L(2)},
+                   {9, std::wstring(L"Rovudivado")},
+                   {12, numbered(L"VCA ", 33)},
+                   {2, numbered(L"CH ", 64)},
+                   {11, Longs{1}}},
+        .cells = {{kKey, {{750, 0}, {350, 250}, {500, 50}, {550, 50}}}},
+        .details = {{L"VCA 1", draw::Rect{0, 100, 50, 150}},
+                    {L"VCA 32", draw::Rect{750, 150, 800, 200}},
+                    {L"LRC", draw::Rect{350, 250, 400, 300}, std::nullopt, kAux}},
+        .absent = {L"VCA 33"},
+        .pixels = {{352, 270, kPureBlack}}},
+       {.name = "bus captions by type on black strips",
+        .values = faderBay(0, 0, {{3, Texts{L"AUX1", L"GRP1"}}, {13, Longs{0, 1}}, {5, Longs{1, 1}}}),
+        .details = {{L"AUX1", std::nullopt, std::nullopt, kAux}, {L"GRP1", std::nullopt, std::nullopt, kGroup}},
+        .pixels = {{2, 270, kPureBlack}}},
+       {.name = "ids outside the table are refused (14 too)",
+        .refused = {{0, L(1)}, {14, L(1)}, {17, L(1)}, {-1, L(1)}, {16, std::wstring(L"x")}}}});
+}
+
+// The cells the selections choose: a pair side by side lit by either
+// channel, one above the other by the channel or the one sixteen further
+// on (the lower one has no key of its own); the bay keys lit by bay and
+// sub-page.
+TEST(ChannelScopePageKe1, CellsBySelection) {
+  Longs links(32, 1);
+  links[0] = 2;
+  links[1] = 0;
+  links[2] = 3;
+  links[18] = 0;
+  Longs selected(32, 0);
+  selected[1] = 1;   // the pair's right half
+  selected[18] = 1;  // the channel under channel 2
+  expectCells(faderBay(0, 32, {{4, links}, {10, selected}}), L"Button ChannelScope HPaired", {{1, {0, 100}}});
+  expectCells(faderBay(0, 32, {{4, links}, {10, selected}}), L"Button ChannelScope VPaired", {{1, {100, 100}}});
+  expectCells(faderBay(0, 32), L"Button Grey", {{1, {300, 50}}, {0, {350, 50}}, {0, {400, 50}}});
+  expectCells(faderBay(1, 32), L"Button Grey", {{0, {300, 50}}, {1, {350, 50}}, {0, {400, 50}}});
+  expectCells({{1, L(2)}, {9, std::wstring(L"Rovudivado")}, {12, Texts{L"V1", L"V2"}}, {10, Longs{0, 1}}},
+              L"Button ChannelScope VCA1", {{0, {0, 100}}, {1, {50, 100}}});
+}
+
+}  // namespace fieldcases::channel_scope_ke1_test

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/draw/context.h"
+#include "zelk/ChannelScopeLists.h"
 #include "zelk/ControlBase.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/ControlValue.h"
@@ -22,6 +23,7 @@ namespace {
 
 namespace draw = plat::draw;
 namespace text = plat::draw::text;
+using zelk::ChannelScopeLists;
 
 constexpr draw::Colour kBusDark = draw::rgb(0x80, 0x40, 0x00);     // COLORREF 0x004080
 constexpr draw::Colour kBusLit = draw::rgb(0xEA, 0x77, 0x1B);      // COLORREF 0x1B77EA
@@ -30,11 +32,6 @@ constexpr draw::Colour kMatrixText = draw::rgb(0x06, 0x80, 0x6A);  // COLORREF 0
 constexpr int kKey = 50;
 
 bool Contains(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
-
-template <class T>
-T At(const std::vector<T>& list, std::int64_t i) {
-  return i >= 0 && std::size_t(i) < list.size() ? list[std::size_t(i)] : T{};
-}
 
 bool OneOf(const std::wstring& product, std::initializer_list<const wchar_t*> models) {
   return std::any_of(models.begin(), models.end(), [&product](const wchar_t* m) { return product == m; });
@@ -80,8 +77,8 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
     image(dc, exit_, {750, 0});
     dc.setBackgroundMode(draw::BackgroundMode::Transparent);
     selectFont(dc, L"Menu Bold");
-    const bool virtualBay = Contains(bayType_, L" Virtual Bay");
-    if (bayType_ == L"Dazedazo" || virtualBay) {
+    const bool virtualBay = Contains(lists_.bayType, L" Virtual Bay");
+    if (lists_.bayType == L"Dazedazo" || virtualBay) {
       if (rows_ != 0) {
         DrawLayerColumn(dc, true);
         DrawChannels(dc);
@@ -90,9 +87,9 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
       DrawBuses(dc);
       DrawAllNone(dc, 250);
       DrawBusLabel(dc);
-    } else if (bayType_ == L"Rovudivado") {
+    } else if (lists_.bayType == L"Rovudivado") {
       DrawControlBay(dc);
-    } else if (bayType_ == L"BussesBay") {
+    } else if (lists_.bayType == L"BussesBay") {
       DrawBuses(dc);
       DrawAllNone(dc, 250);
       DrawBusLabel(dc);
@@ -101,21 +98,9 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
   }
 
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
+    if (lists_.Store(id, value)) return true;
     return zelk::StoreById(id, value,
-                           {{1, &bay_},
-                            {2, &channelNames_},
-                            {3, &busNames_},
-                            {4, &channelLinks_},
-                            {5, &busLinks_},
-                            {6, &bayCount_},
-                            {7, &layerNames_},
-                            {8, &channelLinks_},
-                            {9, &bayType_},
-                            {10, &channels_},
-                            {11, &buses_},
-                            {12, &vcaNames_},
-                            {13, &busTypes_},
-                            {14, &expanded_},
+                           {{14, &expanded_},
                             {15, &product_},
                             {16, &enabledBanks_},
                             {17, &vcaLabel_},
@@ -134,7 +119,7 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
   // count the selected bay's (the largest for the bay of the most banks);
   // the layer names elsewhere, one fewer without the expanded channels.
   void Counts() {
-    const std::int64_t names = std::int64_t(layerNames_.size());
+    const std::int64_t names = std::int64_t(lists_.layerNames.size());
     if (OneOf(product_, {L"Ze4v", L"Ke5k", L"Ke7k"})) {
       std::int32_t largest = 0;
       for (std::int32_t banks : enabledBanks_)
@@ -143,10 +128,10 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
       rows_ = 0;
       const bool ke7k = product_ == L"Ke7k";
       const std::int32_t widest = ke7k ? 4 : 3;
-      if (bay_ == widest)
+      if (lists_.bay == widest)
         rows_ = largest;
-      else if (bay_ >= 1 && bay_ <= 5)
-        rows_ = At(enabledBanks_, bay_ - 1);
+      else if (lists_.bay >= 1 && lists_.bay <= 5)
+        rows_ = ChannelScopeLists::At(enabledBanks_, lists_.bay - 1);
     } else {
       layerCount_ = rows_ = names;
     }
@@ -161,10 +146,10 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
     dc.setTextColour(white_);
     if (!letters) return;
     std::vector<std::wstring> shown;
-    if (!Contains(bayType_, L" Virtual Bay") || Contains(bayType_, L"Ke1k Virtual Bay 1")) {
+    if (!Contains(lists_.bayType, L" Virtual Bay") || Contains(lists_.bayType, L"Ke1k Virtual Bay 1")) {
       for (std::int64_t i = 0; i < std::min<std::int64_t>(rows_, 5); ++i)
-        shown.push_back(At(layerNames_, i));
-    } else if (Contains(bayType_, L"Ke1k Virtual Bay 2")) {
+        shown.push_back(ChannelScopeLists::At(lists_.layerNames, i));
+    } else if (Contains(lists_.bayType, L"Ke1k Virtual Bay 2")) {
       shown = {L"E", L"E"};
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -198,17 +183,17 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
   void DrawChannels(draw::DrawContext& dc) const {
     const int y0 = LayerTop();
     std::int64_t c = 0;
-    const std::int64_t kinds = std::int64_t(channelLinks_.size());
+    const std::int64_t kinds = std::int64_t(lists_.channelLinks.size());
     for (std::int64_t r = 0; r < std::min<std::int64_t>(rows_, 6); ++r)
       for (int slot = 0; slot < 8 && c < kinds; ++slot, ++c) {
         const draw::Point at{kKey * slot, y0 + kKey * int(r)};
-        bool s = At(channels_, c) != 0;
-        switch (channelLinks_[std::size_t(c)]) {
+        bool s = ChannelScopeLists::At(lists_.channels, c) != 0;
+        switch (lists_.channelLinks[std::size_t(c)]) {
           case 1:
             image(dc, s ? greyOn_ : greyOff_, at);
             break;
           case 2:
-            s = s || At(channels_, c + 1) != 0;
+            s = s || ChannelScopeLists::At(lists_.channels, c + 1) != 0;
             image(dc, s ? wideOn_ : wideOff_, at);
             break;
           case 3:
@@ -220,7 +205,7 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
           default:
             break;
         }
-        KeyCaption(dc, At(channelNames_, c), at, s ? black_ : white_);
+        KeyCaption(dc, ChannelScopeLists::At(lists_.channelNames, c), at, s ? black_ : white_);
       }
   }
 
@@ -233,19 +218,19 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
   }
 
   void DrawBuses(draw::DrawContext& dc) const {
-    const std::size_t count = std::min({busNames_.size(), busTypes_.size(), std::size_t(8)});
+    const std::size_t count = std::min({lists_.busNames.size(), lists_.busTypes.size(), std::size_t(8)});
     for (std::size_t i = 0; i < count; ++i) {
       const draw::Point at{kKey * int(i), 250};
-      bool s = At(buses_, std::int64_t(i)) != 0;
-      const std::int32_t link = At(busLinks_, std::int64_t(i));
+      bool s = ChannelScopeLists::At(lists_.buses, std::int64_t(i)) != 0;
+      const std::int32_t link = ChannelScopeLists::At(lists_.busLinks, std::int64_t(i));
       if (link == 1 || link == 3) {
         image(dc, s ? labelOn_ : labelOff_, at);
       } else if (link == 2) {
-        s = s || At(buses_, std::int64_t(i) + 1) != 0;
+        s = s || ChannelScopeLists::At(lists_.buses, std::int64_t(i) + 1) != 0;
         image(dc, s ? wideLabelOn_ : wideLabelOff_, at);
       }
       selectFont(dc, L"Patch Name");
-      switch (busTypes_[i]) {
+      switch (lists_.busTypes[i]) {
         case 0:
           dc.setTextColour(s ? kBusLit : kBusDark);
           break;
@@ -258,7 +243,7 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
         default:
           break;
       }
-      Caption(dc, busNames_[i], at);
+      Caption(dc, lists_.busNames[i], at);
       selectFont(dc, L"Menu Bold");
     }
   }
@@ -273,17 +258,17 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
   std::wstring BayCaption(std::int32_t b) const {
     const std::wstring numbered = L"BAY " + std::to_wstring(b);
     if (OneOf(product_, {L"Ta2", L"Ru2r", L"Ke3k", L"Di6", L"Ta6r", L"Ke7k"})) return numbered;
-    if (OneOf(product_, {L"De2d", L"Zo4", L"Ze4v", L"Ke5k"})) return b == bayCount_ ? L"V BAY" : numbered;
-    if (product_ == L"Ke1k") return b == bayCount_ ? L"V BAY" : b == 3 ? L"VCA\nLRC" : numbered;
+    if (OneOf(product_, {L"De2d", L"Zo4", L"Ze4v", L"Ke5k"})) return b == lists_.bayCount ? L"V BAY" : numbered;
+    if (product_ == L"Ke1k") return b == lists_.bayCount ? L"V BAY" : b == 3 ? L"VCA\nLRC" : numbered;
     return L"";
   }
 
   void DrawBayKeys(draw::DrawContext& dc) const {
     selectFont(dc, L"Patch Name");
     // At most the keys that fit the page's width.
-    for (std::int32_t b = 1; b <= std::min(bayCount_, 5); ++b) {
+    for (std::int32_t b = 1; b <= std::min(lists_.bayCount, 5); ++b) {
       const draw::Point at{550 + kKey * (b - 1), 100};
-      const bool selected = b == bay_;
+      const bool selected = b == lists_.bay;
       image(dc, selected ? greyOn_ : greyOff_, at);
       dc.setTextColour(selected ? black_ : white_);
       Caption(dc, BayCaption(b), at);
@@ -294,12 +279,12 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
   void DrawControlBay(draw::DrawContext& dc) const {
     DrawLayerColumn(dc, false);
     const int y0 = LayerTop();
-    const std::size_t vcas = std::min<std::size_t>(vcaNames_.size(), 16);
+    const std::size_t vcas = std::min<std::size_t>(lists_.vcaNames.size(), 16);
     for (std::size_t v = 0; v < vcas; ++v) {
       const draw::Point at{kKey * int(v % 8), y0 + kKey * int(v / 8)};
-      const bool s = At(channels_, std::int64_t(v)) != 0;
+      const bool s = ChannelScopeLists::At(lists_.channels, std::int64_t(v)) != 0;
       image(dc, s ? greenOn_ : v < 8 ? blueOff_ : purpleOff_, at);
-      KeyCaption(dc, vcaNames_[v], at, s ? black_ : white_);
+      KeyCaption(dc, lists_.vcaNames[v], at, s ? black_ : white_);
     }
     const struct {
       int x;
@@ -311,20 +296,12 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
       dc.setTextColour(scope.flag != 0 ? black_ : white_);
       Caption(dc, scope.caption, {scope.x, 250});
     }
-    const bool lrc = At(buses_, 0) != 0;
+    const bool lrc = ChannelScopeLists::At(lists_.buses, 0) != 0;
     image(dc, lrc ? labelOn_ : labelOff_, {350, 250});
     KeyCaption(dc, L"LRC", {350, 250}, lrc ? kBusLit : kBusDark);
     DrawAllNone(dc, 200);
   }
 
-  std::int32_t bay_ = -1;
-  std::vector<std::wstring> channelNames_, busNames_;
-  std::vector<std::int32_t> channelLinks_, busLinks_;
-  std::int32_t bayCount_ = 0;
-  std::vector<std::wstring> layerNames_;
-  std::vector<std::int32_t> channels_, buses_;
-  std::vector<std::wstring> vcaNames_;
-  std::vector<std::int32_t> busTypes_;
   std::int32_t expanded_ = 0;
   std::wstring product_;
   std::vector<std::int32_t> enabledBanks_;
@@ -334,8 +311,8 @@ class ZelkChannelScopeConfigScreenControl final : public zelk::ControlImpl, publ
   zelk::ImageList *greyOn_, *greyOff_, *wideOn_, *wideOff_, *tallTopOn_, *tallTopOff_, *tallBottomOn_, *tallBottomOff_,
       *labelOn_, *labelOff_, *wideLabelOn_, *wideLabelOff_, *greenOn_, *blueOff_, *purpleOff_, *scopeOff_;
   draw::Colour black_, white_;
-  std::wstring bayType_;
   std::int64_t rows_ = 0, layerCount_ = 0;
+  ChannelScopeLists lists_{-1};
 };
 
 }  // namespace

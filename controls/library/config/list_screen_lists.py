@@ -12,7 +12,8 @@ dynamic-EQ cells (cell 1 in the scope) and its SHOW/HIDE SCOPE keys; the bus sel
 selected, the left and right halves of a pair, by bus type); the channel
 scope page's keys (single, wide and tall channel keys, bus labels, VCA and
 VCA scope keys, lit and unlit) and its layer columns; the channel scope
-field's ground, map ground and ALL and NONE keys (captions drawn in). Keys are drawn without their captions: the pages write them.
+field's ground, map ground and ALL and NONE keys (captions drawn in); the
+Ke1 channel scope page's two-cell keys (cell 1 lit). Keys are drawn without their captions: the pages write them.
 
 Rows and styles as image_lists.py describes them; COUNTS: the cell counts
 the pages index, as PART_COUNTS there.
@@ -187,6 +188,17 @@ LIST_SCREEN_LISTS = (
                 {"faces": ("Selection Label" if word == "Select" else "Grey 59",), "border": "Grey 85",
                  "states": ("lit" if word == "Select" else "off",), "caption": caption, "font": "Field Description"})
       for caption in ("ALL", "NONE") for word in ("Deselect", "Select")),
+
+    # The Ke1's channel scope page: keys of two cells, the second lit.
+    *(ImageList(name, width, height, 2, "alpha", "key",
+                {"faces": (off, lit), "border": "Grey 85", "states": ("off", "lit")})
+      for name, width, height, off, lit in (
+          ("Button ChannelScope", 50, 50, "Grey 59", "Selection Label"),
+          ("Button ChannelScope HPaired", 100, 50, "Grey 59", "Selection Label"),
+          ("Button ChannelScope VPaired", 50, 100, "Grey 59", "Selection Label"),
+          ("Button Grey", 50, 50, "Grey 59", "Selection Label"),
+          ("Button ChannelScope VCA1", 50, 50, "Patch In Indication", "Green"),
+          ("Button ChannelScope VCA2", 50, 50, "FX Indication", "Green"))),
 
     # The messages page.
     ImageList("SCREEN MENU MSG_LOG Scroll Bar", 46, 219, 1, "alpha", "fill", {"colour": "MENU Black", "frame": "Grey 59"}),

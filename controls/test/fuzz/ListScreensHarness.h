@@ -4,7 +4,7 @@
 // MIDI events list and page, the snapshot scope panel, the bus selection
 // grids, the channel scope page and fields) and their entry reader under
 // random values, as the effects controls' harness drives its own
-// (FxControlsHarness.h): the input's first byte picks one of the twelve
+// (FxControlsHarness.h): the input's first byte picks one of the thirteen
 // libraries, or the reader of "%"-separated
 // entries (the choice after the fourth: 4, 14, ...); for a library the rest
 // are values of any id, type and length (entries from a stick, a show or
@@ -29,13 +29,19 @@
 namespace listscreensfuzz {
 
 inline const std::vector<std::string>& libraries() {
-  static const std::vector<std::string> names = {
-      "ZelkCueListScreenControl",          "ZelkGPIOScreenControl",
-      "ZelkClipboardLibraryScreenControl", "ZelkShowOverviewControl",
-      "ZelkMessagesScreenControl",         "ZelkMIDIEventsListControl",
-      "ZelkMIDIDeviceConfigControl",       "ZelkSnapshotScopeScreenControl",
-      "ZelkChannelSelectionScreenControl", "ZelkChannelScopeConfigScreenControl",
-      "ZelkChannelScopeConfigControl",     "ZelkChannelScopeConfigControlKe1"};
+  static const std::vector<std::string> names = {"ZelkCueListScreenControl",
+                                                 "ZelkGPIOScreenControl",
+                                                 "ZelkClipboardLibraryScreenControl",
+                                                 "ZelkShowOverviewControl",
+                                                 "ZelkMessagesScreenControl",
+                                                 "ZelkMIDIEventsListControl",
+                                                 "ZelkMIDIDeviceConfigControl",
+                                                 "ZelkSnapshotScopeScreenControl",
+                                                 "ZelkChannelSelectionScreenControl",
+                                                 "ZelkChannelScopeConfigScreenControl",
+                                                 "ZelkChannelScopeConfigControl",
+                                                 "ZelkChannelScopeConfigControlKe1",
+                                                 "ZelkChannelScopeConfigScreenControlKe1"};
   return names;
 }
 
@@ -119,12 +125,16 @@ inline zelktest::RecordingControlsLibrary& recordingLibrary() {
                                 L"SCREEN CUE LIST TCX CHAN SCOPE Background",
                                 L"SCREEN CUE LIST CHAN SCOPE BG",
                                 L"TCX Minus Button",
-                                L"TCX Cross Button"})
+                                L"TCX Cross Button",
+                                L"Button Grey"})
       made->addList(list, 40, 30, 1);
     // The scope panel's cells and indicator.
     made->addList(L"SnapshotScope AUX", 4, 24, 2);
     made->addList(L"SnapshotScope DEQ", 17, 9, 2);
     made->addList(L"Iso Trim Copy", 12, 12, 9);
+    for (const wchar_t* key : {L"Button ChannelScope", L"Button ChannelScope HPaired", L"Button ChannelScope VPaired",
+                               L"Button ChannelScope VCA1", L"Button ChannelScope VCA2"})
+      made->addList(key, 50, 50, 2);
     for (const wchar_t* colour :
          {L"White", L"Black", L"Green", L"Grey 170", L"Cue List Selection Bright", L"Cue List Selection Dark",
           L"Yellow", L"Red", L"Cue List Lumnet Inactive", L"Field Bright", L"Grey 45", L"Grey 70", L"Grey 90",
