@@ -213,7 +213,6 @@ TEST_P(Screenshot, ClicksThroughTheSystemMenuAndPowerOffEndTheProgramWithTwo) {
 // clicks on "h", "i" and the right arrow type "hi" into the mixer's label
 // through the touch cells under the keys, and the page shows it.
 TEST_P(Screenshot, ClicksOnTheKeyboardTypeIntoTheChannelLabel) {
-  if (GetParam().word == "ke1") GTEST_SKIP() << "Ke1's bays place the keyboard page without touch keys";
   const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control;
   const std::string label = "Mixer\\Channels\\1\\Functions\\Labels\\Parameters\\User\\Attributes\\Text";
   int code = 0;

@@ -105,10 +105,11 @@ SCREENS = {
     "FunctionKeySetup": Screen(per_bay=(Control("FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl",
                                                 0, 0, 800, 300, extra={"Buttons": FUNCTION_KEY_KEYS}),)),
 }
-# Ke1's bays place the two pages without touch keys (their cells are counted otherwise).
+# Ke1's control bay places the two pages with their keys, as every control bay; Ke1's fader bay without them (its
+# touch cells count from the foot of its 75-pixel head, above which the pages stand).
 SCREENS_KE1 = {
     **SCREENS_KE1,
-    "Keyboard": Screen(per_bay=(Control("Keyboard", "Keyboard", 0, 0, 800, 300),)),
-    "FunctionKeySetup": Screen(per_bay=(Control("FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl",
-                                                0, 0, 800, 300),)),
+    ("Keyboard", "DazedazoKe1"): Screen(per_bay=(Control("Keyboard", "Keyboard", 0, 0, 800, 300),)),
+    ("FunctionKeySetup", "DazedazoKe1"): Screen(per_bay=(Control(
+        "FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl", 0, 0, 800, 300),)),
 }
