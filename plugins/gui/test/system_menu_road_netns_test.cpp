@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +39,7 @@
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
+#include "zelktest/rack_programs.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/surface_simulator.h"
 
@@ -49,8 +48,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace draw = plat::draw;
 using Names = std::vector<std::string>;
-using zelktest::ChildProcess;
-using zelktest::fileText;
 
 // A full start under the sanitizers takes some seconds; the limits only
 // guard against a hang.
@@ -144,58 +141,22 @@ Override findOverride(patch::Patch& patch) {
 
 class SystemMenuRoad : public testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    ZELK_REQUIRE_NETNS();
-    ASSERT_EQ(::mkfifo(commands().c_str(), 0600), 0);
-  }
+  void SetUp() override { ZELK_REQUIRE_NETNS(); }
   void TearDown() override {
     const bool failed = HasFailure();
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
     host_.reset();
     surface_.reset();
-    rack_.reset();
-    core_.reset();
-    ::unsetenv("ZELK_SERIAL_B");
-    ::unsetenv("ZELK_FTDI_SIMULATOR");
-    if (failed) {
-      std::cout << "The rack's output:\n" << fileText(scratch_.path() / "rack.txt") << "\n";
-      std::cout << "The core's output:\n" << fileText(scratch_.path() / "core.txt") << std::endl;
-    }
+    if (failed) std::cout << racks_.outputs() << std::endl;
   }
 
   static zelktest::stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
-  std::string commands() const { return (scratch_.path() / "commands").string(); }
   bool ke1() const { return std::string(GetParam()) == "ke1"; }
-
-  void startRack(std::vector<std::string> arguments, const char* ready) {
-    arguments.push_back("--commands");
-    arguments.push_back(commands());
-    rack_ = std::make_unique<ChildProcess>(arguments, zelktest::programEnvironment(scratch_.path()),
-                                           scratch_.path() / "rack.txt");
-    ASSERT_TRUE(rack_->started());
-    ASSERT_TRUE(zelktest::eventually(
-        [&] { return fileText(scratch_.path() / "rack.txt").find(ready) != std::string::npos; }, 60s))
-        << fileText(scratch_.path() / "rack.txt");
-  }
 
   // The racks, the surface and the host, as the model's console starts.
   void start() {
-    if (ke1()) {
-      const std::string socket = (scratch_.path() / "spicore").string();
-      core_ =
-          std::make_unique<ChildProcess>(std::vector<std::string>{(outFolder() / "ZelkSpiCoreSim").string(), "--socket",
-                                                                  socket, "--dsps", "4", "--serial", "A"},
-                                         zelktest::programEnvironment(scratch_.path()), scratch_.path() / "core.txt");
-      ASSERT_TRUE(core_->started());
-      ASSERT_TRUE(zelktest::eventually([&] { return zelktest::stdfs::exists(socket); }, 60s));
-      const std::string link = (scratch_.path() / "iorack").string();
-      ASSERT_NO_FATAL_FAILURE(startRack({(outFolder() / "ZelkIoRack").string(), "--model", "ke1", "--link", link},
-                                        "Start the console with"));
-      ::setenv("ZELK_FTDI_SIMULATOR", socket.c_str(), 1);
-      ::setenv("ZELK_SERIAL_B", link.c_str(), 1);
-    } else {
-      ASSERT_NO_FATAL_FAILURE(startRack({(outFolder() / "ZelkCoreSim").string(), "--model", "di6"}, "listening"));
-    }
+    std::string why;
+    ASSERT_TRUE(racks_.start(GetParam(), &why)) << why;
     // The Ke1 starts as its console does, its bays played by the surface
     // simulator. A Di6 console places its bays' touch screens on monitors of
     // their own, which the headless window back end does not have: it starts
@@ -293,8 +254,7 @@ class SystemMenuRoad : public testing::TestWithParam<const char*> {
   }
 
   zelktest::ScratchFolder scratch_{"system-menu-road"};
-  std::unique_ptr<ChildProcess> core_;
-  std::unique_ptr<ChildProcess> rack_;
+  zelktest::RackPrograms racks_{outFolder(), scratch_.path()};
   std::unique_ptr<zelktest::SurfaceSimulator> surface_;
   std::unique_ptr<zelkhost::InProcessHost> host_;
   graphicalui::GraphicalUI* screens_ = nullptr;

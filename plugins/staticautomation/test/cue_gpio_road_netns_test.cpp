@@ -12,11 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -33,12 +28,12 @@
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
+#include "zelktest/rack_programs.h"
 #include "zelktest/scratch_folder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using zelktest::ChildProcess;
 using zelktest::fileText;
 
 // A full start under the sanitizers takes some seconds; the limits only
@@ -58,36 +53,18 @@ struct SetCounter final : zelk::AttributeEventSink {
 
 class CueGpioRoad : public testing::Test {
  protected:
-  void SetUp() override {
-    ZELK_REQUIRE_NETNS();
-    ASSERT_EQ(::mkfifo(commands().c_str(), 0600), 0);
-  }
+  void SetUp() override { ZELK_REQUIRE_NETNS(); }
   void TearDown() override {
     const bool failed = HasFailure();
     if (pin_ != nullptr) pin_->removeEventSink(&counter_);
     if (host_) host_->stop([] { zelktest::pumpMessages(); });
     host_.reset();
-    rack_.reset();
-    core_.reset();
-    ::unsetenv("ZELK_SERIAL_B");
-    ::unsetenv("ZELK_FTDI_SIMULATOR");
-    if (failed) {
-      std::cout << "The rack's output:\n" << fileText(scratch_.path() / "rack.txt") << "\n";
-      std::cout << "The core's output:\n" << fileText(scratch_.path() / "core.txt") << std::endl;
-    }
+    if (failed) std::cout << racks_.outputs() << std::endl;
   }
 
-  std::string commands() const { return (scratch_.path() / "commands").string(); }
-
-  void startRack(std::vector<std::string> arguments, const char* ready) {
-    arguments.push_back("--commands");
-    arguments.push_back(commands());
-    rack_ = std::make_unique<ChildProcess>(arguments, zelktest::programEnvironment(scratch_.path()),
-                                           scratch_.path() / "rack.txt");
-    ASSERT_TRUE(rack_->started());
-    ASSERT_TRUE(zelktest::eventually(
-        [&] { return fileText(scratch_.path() / "rack.txt").find(ready) != std::string::npos; }, 60s))
-        << fileText(scratch_.path() / "rack.txt");
+  void startRacks(const char* model) {
+    std::string why;
+    ASSERT_TRUE(racks_.start(model, &why)) << why;
   }
 
   void startHost(const wchar_t* model) {
@@ -111,13 +88,7 @@ class CueGpioRoad : public testing::Test {
     return nullptr;
   }
 
-  void send(const std::string& line) {
-    const int fd = ::open(commands().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    const std::string text = line + "\n";
-    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ::close(fd);
-  }
+  void send(const std::string& line) { EXPECT_TRUE(racks_.send(line)) << line; }
 
   // The whole road on the started host.
   void aClosedContactReachesThePin() {
@@ -161,7 +132,7 @@ class CueGpioRoad : public testing::Test {
     EXPECT_TRUE(zelktest::pumpUntil([&] { return contact.getValueAsLong() != open; }, kPinLimit))
         << port->getName() << " stays " << open;
     EXPECT_TRUE(zelktest::pumpUntil([&] { return counter_.sets > 0; }, kPinLimit)) << port->getName();
-    EXPECT_NE(fileText(scratch_.path() / "rack.txt").find("command: gpi 0 1 1"), std::string::npos);
+    EXPECT_NE(fileText(racks_.rackOutput()).find("command: gpi 0 1 1"), std::string::npos);
     EXPECT_EQ(current.getValueAsLong(), 0);
     // With "Gpio Global" 1 the contact, opened and closed again, recalls the
     // pin's cue (the input toggles its pin on each closing).
@@ -176,8 +147,7 @@ class CueGpioRoad : public testing::Test {
   }
 
   zelktest::ScratchFolder scratch_{"cue-gpio-road"};
-  std::unique_ptr<ChildProcess> core_;
-  std::unique_ptr<ChildProcess> rack_;
+  zelktest::RackPrograms racks_{outFolder(), scratch_.path()};
   std::unique_ptr<zelkhost::InProcessHost> host_;
   gpio::GPIO* gpio_ = nullptr;
   zelk::Attribute* pin_ = nullptr;
@@ -186,23 +156,14 @@ class CueGpioRoad : public testing::Test {
 
 // The Di6's racks stand behind its core: ZelkCoreSim is both.
 TEST_F(CueGpioRoad, Di6ThroughTheSimulatedCore) {
-  startRack({(outFolder() / "ZelkCoreSim").string(), "--model", "di6"}, "listening");
+  ASSERT_NO_FATAL_FAILURE(startRacks("di6"));
   startHost(L"Di6");
   aClosedContactReachesThePin();
 }
 
 // The Ke1's rack on a pseudo-terminal, its core behind the FTDI interface.
 TEST_F(CueGpioRoad, Ke1ThroughTheRackOnAPseudoTerminal) {
-  const std::string socket = (scratch_.path() / "spicore").string();
-  core_ = std::make_unique<ChildProcess>(std::vector<std::string>{(outFolder() / "ZelkSpiCoreSim").string(), "--socket",
-                                                                  socket, "--dsps", "4", "--serial", "A"},
-                                         zelktest::programEnvironment(scratch_.path()), scratch_.path() / "core.txt");
-  ASSERT_TRUE(core_->started());
-  ASSERT_TRUE(zelktest::eventually([&] { return zelktest::stdfs::exists(socket); }, 60s));
-  const std::string link = (scratch_.path() / "iorack").string();
-  startRack({(outFolder() / "ZelkIoRack").string(), "--model", "ke1", "--link", link}, "Start the console with");
-  ::setenv("ZELK_FTDI_SIMULATOR", socket.c_str(), 1);
-  ::setenv("ZELK_SERIAL_B", link.c_str(), 1);
+  ASSERT_NO_FATAL_FAILURE(startRacks("ke1"));
   startHost(L"Ke1");
   aClosedContactReachesThePin();
 }
