@@ -148,12 +148,20 @@ inline int driveLibrary(Reader& in, const std::string& name, zelktest::Recording
   return taken;
 }
 
-// Feeds and paints one input; the number of values the control took.
-inline int drive(const std::uint8_t* data, std::size_t size) {
+// Feeds and paints one input on the library of the names its first byte
+// picks; the number of values the control took. Every library harness's
+// drive.
+inline int drivePicked(const std::uint8_t* data, std::size_t size, const std::vector<std::string>& names,
+                       zelktest::RecordingControlsLibrary& library) {
   if (size == 0) return 0;
   Reader in(data, size);
-  const std::string& name = libraries()[in.byte() % libraries().size()];
-  return driveLibrary(in, name, recordingLibrary());
+  const std::string& name = names[in.byte() % names.size()];
+  return driveLibrary(in, name, library);
+}
+
+// Feeds and paints one input; the number of values the control took.
+inline int drive(const std::uint8_t* data, std::size_t size) {
+  return drivePicked(data, size, libraries(), recordingLibrary());
 }
 
 }  // namespace fxcontrolsfuzz

@@ -65,10 +65,7 @@ inline zelktest::RecordingControlsLibrary& recordingLibrary() {
 
 // Feeds and paints one input; the number of values the control took.
 inline int drive(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  fxcontrolsfuzz::Reader in(data, size);
-  const std::string& name = libraries()[in.byte() % libraries().size()];
-  return fxcontrolsfuzz::driveLibrary(in, name, recordingLibrary());
+  return fxcontrolsfuzz::drivePicked(data, size, libraries(), recordingLibrary());
 }
 
 // False when a layout breaks its rules.
