@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model_page.h"
 #include "platform/draw/context.h"
 #include "platform/text.h"
 #include "zelktest/control_kit.h"
@@ -28,55 +29,7 @@ constexpr draw::Colour kPureWhite = draw::rgb(255, 255, 255);
 constexpr draw::Colour kYellow = draw::rgb(255, 255, 0);
 
 // A page over the Di6's library.
-struct Page {
-  std::unique_ptr<zelktest::RecordingControlsLibrary> library = zelktest::RecordingControlsLibrary::ofModel(L"Di6");
-  zelktest::ControlUnderTest control;
-  draw::Size size;
-  Page(const std::string& name, draw::Size pageSize) : control(name, *library), size(pageSize) {}
-  template <class T>
-  void set(std::int16_t id, const T& value) {
-    EXPECT_TRUE(control.set(id, value)) << "id " << id;
-  }
-  const draw::Surface& paint() {
-    control.initialize(size.cx, size.cy);
-    library->clear();
-    return control.paint();
-  }
-  std::vector<draw::Point> cellsAt(const std::wstring& list) const {
-    std::vector<draw::Point> at;
-    for (const zelktest::DrawnCell& cell : library->cellsOf(list))
-      at.push_back(cell.at);
-    return at;
-  }
-  std::vector<int> cellIndexes(const std::wstring& list) const {
-    std::vector<int> cells;
-    for (const zelktest::DrawnCell& cell : library->cellsOf(list))
-      cells.push_back(cell.cell);
-    return cells;
-  }
-  const draw::DrawnText& drawn(const std::wstring& what) const {
-    const draw::DrawnText* found = control.textDrawn(what);
-    if (found == nullptr) throw std::runtime_error(plat::toUtf8(what) + " is not drawn");
-    return *found;
-  }
-  bool has(const std::wstring& what) const { return control.textDrawn(what) != nullptr; }
-  draw::Colour colour(const wchar_t* name) const { return library->GetColor(name); }
-  // Every text lies inside the page.
-  void expectWithin() const {
-    for (const draw::DrawnText& t : control.textsDrawn()) {
-      EXPECT_GE(t.rect.left, 0) << plat::toUtf8(t.text);
-      EXPECT_LT(t.rect.left, size.cx) << plat::toUtf8(t.text);
-      EXPECT_GT(t.rect.bottom, 0) << plat::toUtf8(t.text);
-      EXPECT_LT(t.rect.top, size.cy) << plat::toUtf8(t.text);
-    }
-    for (const zelktest::DrawnCell& cell : library->cells()) {
-      EXPECT_GE(cell.at.x, 0) << plat::toUtf8(cell.list);
-      EXPECT_LT(cell.at.x, size.cx) << plat::toUtf8(cell.list);
-      EXPECT_GE(cell.at.y, 0) << plat::toUtf8(cell.list);
-      EXPECT_LT(cell.at.y, size.cy) << plat::toUtf8(cell.list);
-    }
-  }
-};
+using Page = controlstest::ModelPage;
 
 // --- the cue list ---
 

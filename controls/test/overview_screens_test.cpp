@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model_page.h"
 #include "platform/draw/context.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -34,44 +35,7 @@ constexpr draw::Colour kPureWhite = draw::rgb(255, 255, 255);
 constexpr draw::Colour kNoWindow = draw::rgb(0x59, 0x59, 0x59);
 
 // A page over a model's library.
-struct Page {
-  std::unique_ptr<zelktest::RecordingControlsLibrary> library;
-  zelktest::ControlUnderTest control;
-  draw::Size size;
-  Page(const std::string& name, draw::Size pageSize, const wchar_t* model = L"Di6")
-      : library(zelktest::RecordingControlsLibrary::ofModel(model)), control(name, *library), size(pageSize) {}
-  template <class T>
-  void set(std::int16_t id, const T& value) {
-    EXPECT_TRUE(control.set(id, value)) << "id " << id;
-  }
-  const draw::Surface& paint() {
-    control.initialize(size.cx, size.cy);
-    library->clear();
-    return control.paint();
-  }
-  std::vector<draw::Point> cellsAt(const std::wstring& list) const {
-    std::vector<draw::Point> at;
-    for (const zelktest::DrawnCell& cell : library->cellsOf(list))
-      at.push_back(cell.at);
-    return at;
-  }
-  const draw::DrawnText& drawn(const std::wstring& what) const {
-    const draw::DrawnText* found = control.textDrawn(what);
-    if (found == nullptr) throw std::runtime_error(plat::toUtf8(what) + " is not drawn");
-    return *found;
-  }
-  bool has(const std::wstring& what) const { return control.textDrawn(what) != nullptr; }
-  draw::Colour colour(const wchar_t* name) const { return library->GetColor(name); }
-  int widthOf(const wchar_t* list) const { return library->GetImageList(list)->Width(); }
-  int heightOf(const wchar_t* list) const { return library->GetImageList(list)->Height(); }
-  // The texts drawn, in order.
-  std::vector<std::wstring> texts() const {
-    std::vector<std::wstring> all;
-    for (const draw::DrawnText& t : control.textsDrawn())
-      if (!t.text.empty()) all.push_back(t.text);
-    return all;
-  }
-};
+using Page = controlstest::ModelPage;
 
 // --- The ZAZO page ---
 
