@@ -17,7 +17,9 @@
 // -10 dB in many steps over those 2 s, and "Undo Snapshot" brings 0 dB back
 // at once. The cue keys: two cues stored with STORE at -10 dB and -30 dB
 // come back with RECALL, LAST and NEXT (the RECALL lamp lit while the key is
-// held); with "Cues Global" 0 RECALL does nothing.
+// held); with "Cues Global" 0 RECALL does nothing. The cue list page:
+// preview mode brings the desk back, the renumber question renumbers and the
+// delete question deletes the cues with their snapshots.
 
 #include <gtest/gtest.h>
 
@@ -502,6 +504,85 @@ TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
   EXPECT_FALSE(plat::fs::exists(file(4))) << "the desk's own snapshot is gone";
   EXPECT_TRUE(zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() + 5.0) < 0.01; }, 5s))
       << "the desk as it was: " << fader().getValueAsDouble();
+  EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
+}
+
+// The cue list page on the control bay, its keys pressed as the probe
+// presses them: preview mode stores the desk, a cue recalled meanwhile
+// changes it, and leaving preview brings the desk back and deletes
+// "PreviewMode.tmp"; the renumber question renumbers 1.5, 4 and 10 to 1, 2
+// and 3; "CueList - All Touch", "CueList - Delete Cue" and the question's
+// "Confirmation OK" delete the three cues and their snapshot files.
+TEST_F(ShowRoad, ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
+  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  const std::wstring gig = show(L"Gig");
+  ASSERT_NO_FATAL_FAILURE(openShow(gig));
+  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
+  zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
+  const auto settle = [] { zelktest::pumpUntil([] { return false; }, 1s); };
+  const auto tap = [&](const std::string& key) {
+    settle();
+    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
+  };
+  const auto file = [&](int n) {
+    return appendPath(appendPath(gig, L"Snapshots"), L"Snapshot     " + std::to_wstring(n)) + L".snp_v3";
+  };
+  for (int n = 1; n <= 3; ++n) {
+    fader().setValue(-10.0 * n);
+    ASSERT_TRUE(tap("STORE"));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(file(n)); }, 10s)) << n;
+  }
+  const auto levelComes = [&](double level) {
+    return zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() - level) < 0.01; }, 10s);
+  };
+  const auto pulse = [&](const std::string& button) {
+    zelk::Attribute& key = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\" + button + "\\Attributes\\Value");
+    key.setValue(std::int32_t{1});
+    key.setValue(std::int32_t{0});
+  };
+  zelk::Attribute& page = at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TouchTopLeftMode");
+
+  // Preview: the desk at -5 dB is kept, the first cue's -10 dB recalled,
+  // and the desk comes back when preview ends.
+  fader().setValue(-5.0);
+  const std::wstring preview = appendPath(appendPath(gig, L"Snapshots"), L"PreviewMode.tmp");
+  zelk::Attribute& state = status("Desk", "Preview Mode", "State");
+  state.setValue(std::wstring(L"On"));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(preview); }, 10s)) << "the desk is kept";
+  current.setValue(std::int32_t{0});
+  ASSERT_TRUE(tap("RECALL"));
+  EXPECT_TRUE(levelComes(-10.0)) << fader().getValueAsDouble();
+  current.setValue(std::int32_t{2});
+  state.setValue(std::wstring(L"Off"));
+  EXPECT_TRUE(levelComes(-5.0)) << "the desk of before: " << fader().getValueAsDouble();
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return !plat::fs::exists(preview); }, 10s)) << "the preview file goes";
+  EXPECT_EQ(status("Desk", "Preview Mode", "Prevent Update").getValueAsLong(), 0);
+
+  // Renumbering after its question.
+  staticautomation::CueListControl* cues = staticautomation::findCueListControl(host_->plugins());
+  ASSERT_NE(cues, nullptr);
+  const double numbers[] = {1.5, 4, 10};
+  for (std::int32_t i = 0; i < 3; ++i)
+    cues->cueAt(i)->setCueNumber(numbers[i]);
+  cues->cueListChanged(1);
+  zelk::Attribute& cueNumbers = status("Snapshot", "Cue List", "Cue Numbers");
+  ASSERT_EQ(cueNumbers.getValueAsDoubleArray(), (zelk::DoubleArray{1.5, 4, 10}));
+  pulse("CueListBase - Renumber Cue List");
+  EXPECT_EQ(page.getValueAsString(), L"CueList Renumber Cue List") << "the question is asked";
+  pulse("Confirmation OK");
+  EXPECT_EQ(cueNumbers.getValueAsDoubleArray(), (zelk::DoubleArray{1, 2, 3}));
+
+  // All three deleted after the question, their snapshots with them.
+  pulse("CueList - All Touch");
+  EXPECT_EQ(status("Snapshot", "Cue List", "Selected Cues").getValueAsLongArray(), (zelk::LongArray{0, 1, 2}));
+  pulse("CueList - Delete Cue");
+  EXPECT_EQ(page.getValueAsString(), L"CueList Delete Cue") << "the question is asked";
+  pulse("Confirmation OK");
+  EXPECT_EQ(status("Snapshot", "Cue List", "Stored Cues").getValueAsLong(), 0);
+  EXPECT_TRUE(cueNumbers.getValueAsDoubleArray().empty());
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return !plat::fs::exists(file(n)); }, 10s)) << n;
   EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
 }
 
