@@ -258,6 +258,35 @@ class ShowRoad : public zelktest::RoadTest {
                [&] { return plat::fs::exists(snapshot + L".snp_v3") && plat::fs::exists(snapshot + L".snp"); }, 10s);
   }
 
+  // The control mapping drops a key's press that follows its last change
+  // within its debounce time: each key waits a second.
+  static void settle() {
+    zelktest::pumpUntil([] { return false; }, 1s);
+  }
+  // A key of the control bay (the simulator's fourth bay) pressed and
+  // released after that wait.
+  bool tap(const std::string& key) {
+    settle();
+    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
+  }
+  // The show folder's n-th snapshot file.
+  static std::wstring snapshotFile(const std::wstring& folder, int n) {
+    return appendPath(appendPath(folder, L"Snapshots"), L"Snapshot     " + std::to_wstring(n)) + L".snp_v3";
+  }
+  // Whether the fader comes to the level within ten seconds.
+  bool levelComes(double level) {
+    return zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() - level) < 0.01; }, 10s);
+  }
+  // Cues 1 to count stored by STORE, the fader at -10 dB for the first,
+  // -20 dB for the second and so on.
+  void storeCues(const std::wstring& folder, int count) {
+    for (int n = 1; n <= count; ++n) {
+      fader().setValue(-10.0 * n);
+      ASSERT_TRUE(tap("STORE"));
+      ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(snapshotFile(folder, n)); }, 10s)) << n;
+    }
+  }
+
   std::unique_ptr<zelktest::CoreWordLayout> layout_;
   core::Parameter* level_ = nullptr;
 };
@@ -386,13 +415,6 @@ TEST_F(ShowRoad, TheCueKeysRecallTheCuesStoreMade) {
   status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
   zelk::Attribute& names = status("Snapshot", "Cue List", "Cue Snapshot Names");
   zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
-  // The control mapping drops a key's press that follows its last change
-  // within its debounce time: each key waits a second.
-  const auto settle = [] { zelktest::pumpUntil([] { return false; }, 1s); };
-  const auto tap = [&](const std::string& key) {
-    settle();
-    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
-  };
   const auto store = [&](double level, const wchar_t* name) {
     fader().setValue(level);
     const std::wstring snapshot = appendPath(appendPath(gig, L"Snapshots"), name);
@@ -406,9 +428,6 @@ TEST_F(ShowRoad, TheCueKeysRecallTheCuesStoreMade) {
   EXPECT_EQ(current.getValueAsLong(), 1);
   fader().setValue(0.0);
 
-  const auto levelComes = [&](double level) {
-    return zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() - level) < 0.01; }, 10s);
-  };
   zelk::Attribute& lamp = at("VirtualDesk\\Bays\\Rovudivado 1\\Leds\\Recall Cue\\Attributes\\Value");
   settle();
   ASSERT_TRUE(surface_->type("press 4 RECALL"));
@@ -444,19 +463,8 @@ TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
   ASSERT_NO_FATAL_FAILURE(openShow(gig));
   status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
   zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
-  const auto settle = [] { zelktest::pumpUntil([] { return false; }, 1s); };
-  const auto tap = [&](const std::string& key) {
-    settle();
-    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
-  };
-  const auto file = [&](int n) {
-    return appendPath(appendPath(gig, L"Snapshots"), L"Snapshot     " + std::to_wstring(n)) + L".snp_v3";
-  };
-  for (int n = 1; n <= 3; ++n) {
-    fader().setValue(-10.0 * n);
-    ASSERT_TRUE(tap("STORE"));
-    ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(file(n)); }, 10s)) << n;
-  }
+  const auto file = [&](int n) { return snapshotFile(gig, n); };
+  ASSERT_NO_FATAL_FAILURE(storeCues(gig, 3));
   ASSERT_EQ(current.getValueAsLong(), 2);
   // UP and DOWN on the control bay move the current cue.
   ASSERT_TRUE(tap("UP"));
@@ -520,22 +528,8 @@ TEST_F(ShowRoad, ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
   ASSERT_NO_FATAL_FAILURE(openShow(gig));
   status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
   zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
-  const auto settle = [] { zelktest::pumpUntil([] { return false; }, 1s); };
-  const auto tap = [&](const std::string& key) {
-    settle();
-    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
-  };
-  const auto file = [&](int n) {
-    return appendPath(appendPath(gig, L"Snapshots"), L"Snapshot     " + std::to_wstring(n)) + L".snp_v3";
-  };
-  for (int n = 1; n <= 3; ++n) {
-    fader().setValue(-10.0 * n);
-    ASSERT_TRUE(tap("STORE"));
-    ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(file(n)); }, 10s)) << n;
-  }
-  const auto levelComes = [&](double level) {
-    return zelktest::pumpUntil([&] { return std::abs(fader().getValueAsDouble() - level) < 0.01; }, 10s);
-  };
+  const auto file = [&](int n) { return snapshotFile(gig, n); };
+  ASSERT_NO_FATAL_FAILURE(storeCues(gig, 3));
   const auto pulse = [&](const std::string& button) {
     zelk::Attribute& key = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\" + button + "\\Attributes\\Value");
     key.setValue(std::int32_t{1});
