@@ -36,6 +36,20 @@
 
 namespace staticautomation_models {
 
+// What the category logged, less the load of "Empty Show": a fresh console's
+// show list makes that show and selects it once it has started, and when that
+// comes beside these checks depends on the other checks' times.
+std::vector<std::wstring> toldBesidesTheEmptyShow(messagelog::MessageLog& log, const wchar_t* category) {
+  std::vector<std::wstring> told;
+  for (const auto& message : log.getLogmessages(messagelog::LogmessageFilter{category, -1})) {
+    const std::wstring& text = message.text;
+    if (text == L"Loading show done." || (text.starts_with(L"Loading show ") && text.ends_with(L"\\Empty Show")))
+      continue;
+    told.push_back(text);
+  }
+  return told;
+}
+
 class StaticAutomationOnEveryModel {
  public:
   explicit StaticAutomationOnEveryModel(const zelktest::StartedModel& model) : model_(model) {}
@@ -78,8 +92,9 @@ class StaticAutomationOnEveryModel {
   }
 
   // On a fresh data folder: "Shows\Config.snp_v3" and ".snp" written, "First
-  // Snapshot Applied" 1 (the module links are evaluated), no show loading,
-  // nothing logged.
+  // Snapshot Applied" 1 (the module links are evaluated), no show loading
+  // (once the show list's own load of "Empty Show" is done), nothing logged
+  // besides that load.
   void thePluginStartsAfterItsDependenciesAndWritesTheFirstConfiguration() {
     zelkhost::InProcessHost& host = model_.host();
     const std::vector<std::wstring> started = host.loadedPlugins();
@@ -94,11 +109,12 @@ class StaticAutomationOnEveryModel {
         [&] { return plat::fs::exists(config + L".snp_v3") && plat::fs::exists(config + L".snp"); }));
     auto value = [&](const char* path) { return host.getAttribute(std::string("Status\\Categories\\") + path); };
     EXPECT_EQ(value("Snapshot\\Parameters\\First Snapshot Applied\\Attributes\\Value")->getValueAsLong(), 1);
-    EXPECT_EQ(value("Show\\Parameters\\Current Show\\Attributes\\IsLoading")->getValueAsLong(), 0);
+    EXPECT_TRUE(zelktest::pumpUntil(
+        [&] { return value("Show\\Parameters\\Current Show\\Attributes\\IsLoading")->getValueAsLong() == 0; }));
     messagelog::MessageLog* log = messagelog::findMessageLog(host.plugins());
     ASSERT_NE(log, nullptr);
-    const auto told = log->getLogmessages(messagelog::LogmessageFilter{L"StaticAutomation", -1});
-    EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front().text);
+    const auto told = toldBesidesTheEmptyShow(*log, L"StaticAutomation");
+    EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front());
   }
 
   // The status attributes, the control bay's "TactronixMode" and the 80
@@ -141,8 +157,8 @@ class StaticAutomationOnEveryModel {
     messagelog::MessageLog* log = messagelog::findMessageLog(host.plugins());
     ASSERT_NE(log, nullptr);
     for (const wchar_t* category : {L"StaticAutomation", L"ChannelScope"}) {
-      const auto told = log->getLogmessages(messagelog::LogmessageFilter{category, -1});
-      EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front().text);
+      const auto told = toldBesidesTheEmptyShow(*log, category);
+      EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front());
     }
   }
 
@@ -187,8 +203,8 @@ class StaticAutomationOnEveryModel {
     state->setValue(before);
     messagelog::MessageLog* log = messagelog::findMessageLog(host.plugins());
     ASSERT_NE(log, nullptr);
-    const auto told = log->getLogmessages(messagelog::LogmessageFilter{L"StaticAutomation", -1});
-    EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front().text);
+    const auto told = toldBesidesTheEmptyShow(*log, L"StaticAutomation");
+    EXPECT_TRUE(told.empty()) << plat::toUtf8(told.front());
   }
 
  private:
