@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/draw/context.h"
+#include "zelk/ChannelScopePalette.h"
 #include "zelk/ControlBase.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/ControlValue.h"
@@ -22,14 +23,14 @@ namespace {
 namespace draw = plat::draw;
 namespace text = plat::draw::text;
 
-constexpr draw::Colour kInScope = draw::rgb(0x4C, 0xFF, 0x4C);
-constexpr draw::Colour kChannel = draw::rgb(0x80, 0x80, 0x80);
-constexpr draw::Colour kAuxOrOff = draw::rgb(0x80, 0x40, 0x00);  // COLORREF 0x004080
-constexpr draw::Colour kGroup = draw::rgb(0x26, 0x80, 0x26);
-constexpr draw::Colour kMatrix = draw::rgb(0x06, 0x80, 0x6A);     // COLORREF 0x6A8006
-constexpr draw::Colour kVcaFirst = draw::rgb(0x41, 0x40, 0x80);   // COLORREF 0x804041
-constexpr draw::Colour kVcaSecond = draw::rgb(0x65, 0x33, 0x80);  // COLORREF 0x803365
-constexpr draw::Colour kGround = draw::rgb(0x59, 0x59, 0x59);
+using zelk::channelscope::BusColour;
+using zelk::channelscope::kAuxOrOff;
+using zelk::channelscope::kChannel;
+using zelk::channelscope::kGround;
+using zelk::channelscope::kInScope;
+using zelk::channelscope::Square;
+using zelk::channelscope::VcaColour;
+
 constexpr int kBays = 5;
 
 // A column of the map: a fader bay's or the control bay's, or none.
@@ -104,7 +105,7 @@ class ZelkChannelScopeConfigControl final : public zelk::ControlImpl, public zel
     if (layout.marks != 0) {
       const std::int32_t flags[] = {vcaLabel_, vcaFader_, vcaAssign_};
       for (int k = 0; k < 3; ++k)
-        square(dc, {layout.marks + 6 * k, busTop}, flags[k] == 1 ? kInScope : kAuxOrOff);
+        Square(dc, {layout.marks + 6 * k, busTop}, flags[k] == 1 ? kInScope : kAuxOrOff);
     }
   }
 
@@ -128,40 +129,25 @@ class ZelkChannelScopeConfigControl final : public zelk::ControlImpl, public zel
   static void image(draw::DrawContext& dc, zelk::ImageList* picture, const draw::Point& at) {
     if (picture != nullptr) picture->DrawAlpha(dc, 0, at);
   }
-  static void square(draw::DrawContext& dc, const draw::Point& at, draw::Colour colour) {
-    dc.fillRect({at.x, at.y, at.x + 4, at.y + 4}, colour);
-  }
 
   void DrawFaderColumn(draw::DrawContext& dc, int x, int bay, std::int64_t layers, int channelTop, int busTop) const {
     const std::vector<std::int32_t>& channels = channels_[bay];
     std::size_t i = 0;
     for (std::int64_t r = 0; r < layers; ++r)
       for (int slot = 0; slot < 8 && i < channels.size(); ++slot, ++i)
-        square(dc, {x + 6 * slot, channelTop + 3 + 6 * int(r)}, channels[i] == 1 ? kInScope : kChannel);
+        Square(dc, {x + 6 * slot, channelTop + 3 + 6 * int(r)}, channels[i] == 1 ? kInScope : kChannel);
     const std::vector<std::int32_t>& buses = buses_[bay];
     const std::vector<std::int32_t>& types = busTypes_[bay];
-    for (std::size_t b = 0; b < 8 && b < buses.size(); ++b) {
-      draw::Colour colour = kChannel;
-      if (buses[b] == 1) {
-        colour = kInScope;
-      } else if (b < types.size()) {
-        colour = types[b] == 0 ? kAuxOrOff : types[b] == 1 ? kGroup : types[b] == 2 ? kMatrix : kChannel;
-      }
-      square(dc, {x + 6 * int(b), busTop}, colour);
-    }
+    for (std::size_t b = 0; b < 8 && b < buses.size(); ++b)
+      Square(dc, {x + 6 * int(b), busTop}, BusColour(buses, types, b));
   }
 
   void DrawControlColumn(draw::DrawContext& dc, int x, int bay, int channelTop, int busTop) const {
     const std::vector<std::int32_t>& vcas = channels_[bay];
-    for (std::size_t v = 0; v < 16 && v < vcas.size(); ++v) {
-      const bool first = v < 8;
-      square(dc, {x + 6 * int(v % 8), channelTop + (first ? 3 : 9)},
-             vcas[v] == 1 ? kInScope
-             : first      ? kVcaFirst
-                          : kVcaSecond);
-    }
+    for (std::size_t v = 0; v < 16 && v < vcas.size(); ++v)
+      Square(dc, {x + 6 * int(v % 8), channelTop + (v < 8 ? 3 : 9)}, VcaColour(vcas, v));
     const std::vector<std::int32_t>& buses = buses_[bay];
-    if (buses.size() >= 3) square(dc, {x + 42, busTop}, buses[0] == 1 ? kInScope : kAuxOrOff);
+    if (buses.size() >= 3) Square(dc, {x + 42, busTop}, buses[0] == 1 ? kInScope : kAuxOrOff);
   }
 
   zelk::ImageList *background_, *mapGround_, *minus_, *cross_, *all_, *none_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/draw/context.h"
+#include "zelk/ChannelScopePalette.h"
 #include "zelk/ControlBase.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/ControlValue.h"
@@ -21,19 +22,15 @@ namespace {
 
 namespace draw = plat::draw;
 
-constexpr draw::Colour kInScope = draw::rgb(0x4C, 0xFF, 0x4C);
-constexpr draw::Colour kChannel = draw::rgb(0x80, 0x80, 0x80);
-constexpr draw::Colour kAuxOrOff = draw::rgb(0x80, 0x40, 0x00);  // COLORREF 0x004080
-constexpr draw::Colour kGroup = draw::rgb(0x26, 0x80, 0x26);
-constexpr draw::Colour kMatrix = draw::rgb(0x06, 0x80, 0x6A);     // COLORREF 0x6A8006
-constexpr draw::Colour kVcaFirst = draw::rgb(0x41, 0x40, 0x80);   // COLORREF 0x804041
-constexpr draw::Colour kVcaSecond = draw::rgb(0x65, 0x33, 0x80);  // COLORREF 0x803365
-constexpr draw::Colour kGround = draw::rgb(0x59, 0x59, 0x59);
-constexpr draw::Colour kLockSign = draw::rgb(0xC8, 0xC8, 0xC8);
+using zelk::channelscope::BusColour;
+using zelk::channelscope::kAuxOrOff;
+using zelk::channelscope::kChannel;
+using zelk::channelscope::kGround;
+using zelk::channelscope::kInScope;
+using zelk::channelscope::Square;
+using zelk::channelscope::VcaColour;
 
-void Square(draw::DrawContext& dc, const draw::Point& at, draw::Colour colour) {
-  dc.fillRect({at.x, at.y, at.x + 4, at.y + 4}, colour);
-}
+constexpr draw::Colour kLockSign = draw::rgb(0xC8, 0xC8, 0xC8);
 
 class ZelkChannelScopeConfigControlKe1 final : public zelk::ControlImpl,
                                                public zelk::ControlBase,
@@ -62,24 +59,11 @@ class ZelkChannelScopeConfigControlKe1 final : public zelk::ControlImpl,
       Square(dc, {16 + 112 * half + 6 * (within % 16), 24 + 6 * (within / 16)},
              channels_[0][i] == 1 ? kInScope : kChannel);
     }
-    for (std::size_t b = 0; b < 32 && b < buses_[0].size(); ++b) {
-      draw::Colour colour = kChannel;
-      if (buses_[0][b] == 1) {
-        colour = kInScope;
-      } else if (b < busTypes_[0].size()) {
-        const std::int32_t type = busTypes_[0][b];
-        colour = type == 0 ? kAuxOrOff : type == 1 ? kGroup : type == 2 ? kMatrix : kChannel;
-      }
-      Square(dc, {16 + 112 * int(b / 16) + 6 * int(b % 16), 43}, colour);
-    }
+    for (std::size_t b = 0; b < 32 && b < buses_[0].size(); ++b)
+      Square(dc, {16 + 112 * int(b / 16) + 6 * int(b % 16), 43}, BusColour(buses_[0], busTypes_[0], b));
     // The control bay at x 240.
-    for (std::size_t v = 0; v < 16 && v < channels_[1].size(); ++v) {
-      const bool first = v < 8;
-      Square(dc, {240 + 6 * int(v % 8), first ? 24 : 30},
-             channels_[1][v] == 1 ? kInScope
-             : first              ? kVcaFirst
-                                  : kVcaSecond);
-    }
+    for (std::size_t v = 0; v < 16 && v < channels_[1].size(); ++v)
+      Square(dc, {240 + 6 * int(v % 8), v < 8 ? 24 : 30}, VcaColour(channels_[1], v));
     if (buses_[1].size() >= 3) Square(dc, {282, 43}, buses_[1][0] == 1 ? kInScope : kAuxOrOff);
   }
 
