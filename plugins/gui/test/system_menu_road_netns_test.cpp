@@ -1,16 +1,16 @@
 // The System menu's pages on the control bay of a Di6 and a Ke1 as the host
 // paints them with every plug-in and the racks answering, in the private
-// network namespace of scripts/netns: the Di6's racks behind ZelkCoreSim, the
-// Ke1's rack ZelkIoRack on a pseudo-terminal behind its SPI core, its bays
-// played by the surface simulator. The SYSTEM tab shows the desk page beside
-// the tab row with DESK lit; the stage-box page lights STAGE BOX and shows
-// the model's box keys (R01 to R06, the Ke1 R05 alone); once the first
-// snapshot is applied the local I/O page lights LOCAL I/O and draws the
-// rack's cards (its slots empty while the list is emptied), and a card state
-// set to "error" through the tree turns its box red; a patch override the
-// Patch plug-in asks paints its question over the page, the message in the
-// question's screen, and "Confirmation Cancel" closes it with the output
-// still fed as before.
+// network namespace of scripts/netns (zelktest/road_test.h): the Di6's racks
+// behind ZelkCoreSim, the Ke1's rack ZelkIoRack on a pseudo-terminal behind
+// its SPI core, its bays played by the surface simulator. The SYSTEM tab shows
+// the desk page beside the tab row with DESK lit; the stage-box page lights
+// STAGE BOX and shows the model's box keys (R01 to R06, the Ke1 R05 alone);
+// once the first snapshot is applied the local I/O page lights LOCAL I/O and
+// draws the rack's cards (its slots empty while the list is emptied), and a
+// card state set to "error" through the tree turns its box red; a patch
+// override the Patch plug-in asks paints its question over the page, the
+// message in the question's screen, and "Confirmation Cancel" closes it with
+// the output still fed as before.
 
 #include <gtest/gtest.h>
 
@@ -37,11 +37,7 @@
 #include "zelk/DynamicCollection.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/network_namespace.h"
-#include "zelktest/program_process.h"
-#include "zelktest/rack_programs.h"
-#include "zelktest/scratch_folder.h"
-#include "zelktest/surface_simulator.h"
+#include "zelktest/road_test.h"
 
 namespace {
 
@@ -139,35 +135,20 @@ Override findOverride(patch::Patch& patch) {
   return found;
 }
 
-class SystemMenuRoad : public testing::TestWithParam<const char*> {
+class SystemMenuRoad : public zelktest::RoadTest, public testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override { ZELK_REQUIRE_NETNS(); }
-  void TearDown() override {
-    const bool failed = HasFailure();
-    if (host_) host_->stop([] { zelktest::pumpMessages(); });
-    host_.reset();
-    surface_.reset();
-    if (failed) std::cout << racks_.outputs() << std::endl;
-  }
+  SystemMenuRoad() : RoadTest("system-menu-road") {}
 
-  static zelktest::stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
   bool ke1() const { return std::string(GetParam()) == "ke1"; }
 
   // The racks, the surface and the host, as the model's console starts.
   void start() {
-    std::string why;
-    ASSERT_TRUE(racks_.start(GetParam(), &why)) << why;
     // The Ke1 starts as its console does, its bays played by the surface
     // simulator. A Di6 console places its bays' touch screens on monitors of
     // their own, which the headless window back end does not have: it starts
     // as the PC's editor, its touch screens in the emulation.
-    if (ke1()) {
-      surface_ = std::make_unique<zelktest::SurfaceSimulator>(outFolder(), scratch_.path(), GetParam());
-      ASSERT_TRUE(surface_->started());
-    }
-    host_ = std::make_unique<zelkhost::InProcessHost>(
-        plat::fromUtf8(outFolder().string()), ke1() ? L"Ke1" : L"Di6", scratch_.path() / "appdata", zelkhost::HostLog{},
-        zelkhost::PluginStarted{}, ke1() ? zelkhost::StartSwitch::splash : zelkhost::StartSwitch::none);
+    ASSERT_NO_FATAL_FAILURE(startRoad(
+        {GetParam(), ke1() ? zelkhost::StartSwitch::splash : zelkhost::StartSwitch::none, /*surface=*/ke1()}));
     ASSERT_NE(host_->plugins().getPlugin(L"Gui"), nullptr) << "Gui did not start";
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     ASSERT_NE(screens_, nullptr);
@@ -220,11 +201,6 @@ class SystemMenuRoad : public testing::TestWithParam<const char*> {
            }();
   }
 
-  zelk::Attribute& at(const std::string& path) {
-    zelk::Attribute* found = host_->getAttribute(path);
-    if (found == nullptr) throw std::runtime_error("no attribute " + path);
-    return *found;
-  }
   zelk::Attribute& bayAttribute(const char* name) { return desk_->bays().getAt(bay_).getAttributes().find(name); }
   void press(const std::string& button) {
     zelk::Attribute& value = desk_->bays().getAt(bay_).buttons().find(button).getAttributes().find("Value");
@@ -253,10 +229,6 @@ class SystemMenuRoad : public testing::TestWithParam<const char*> {
                            ("system_menu_road_" + std::string(GetParam()) + "_" + step + ".png"));
   }
 
-  zelktest::ScratchFolder scratch_{"system-menu-road"};
-  zelktest::RackPrograms racks_{outFolder(), scratch_.path()};
-  std::unique_ptr<zelktest::SurfaceSimulator> surface_;
-  std::unique_ptr<zelkhost::InProcessHost> host_;
   graphicalui::GraphicalUI* screens_ = nullptr;
   virtualdesk::VirtualDesk* desk_ = nullptr;
   std::size_t bay_ = 0;     // the control bay among the virtual desk's bays

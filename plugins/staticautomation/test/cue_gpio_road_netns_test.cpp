@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,10 +24,8 @@
 #include "zelk/Attribute.h"
 #include "zelkhost/InProcessHost.h"
 #include "zelktest/message_pump.h"
-#include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
-#include "zelktest/rack_programs.h"
-#include "zelktest/scratch_folder.h"
+#include "zelktest/road_test.h"
 
 namespace {
 
@@ -43,34 +39,23 @@ constexpr auto kPinLimit = 30s;
 // "VIRTUAL GPI": the GPI function that drives an assignable input pin.
 constexpr std::int32_t kVirtualGpi = 5;
 
-zelktest::stdfs::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
-
 // Counts the sets of the attribute it listens to.
 struct SetCounter final : zelk::AttributeEventSink {
   int sets = 0;
   void attributeChanged(zelk::Attribute&, const zelk::Attribute&) override { ++sets; }
 };
 
-class CueGpioRoad : public testing::Test {
+class CueGpioRoad : public zelktest::RoadTest {
  protected:
-  void SetUp() override { ZELK_REQUIRE_NETNS(); }
+  CueGpioRoad() : RoadTest("cue-gpio-road") {}
   void TearDown() override {
-    const bool failed = HasFailure();
     if (pin_ != nullptr) pin_->removeEventSink(&counter_);
-    if (host_) host_->stop([] { zelktest::pumpMessages(); });
-    host_.reset();
-    if (failed) std::cout << racks_.outputs() << std::endl;
+    RoadTest::TearDown();
   }
 
-  void startRacks(const char* model) {
-    std::string why;
-    ASSERT_TRUE(racks_.start(model, &why)) << why;
-  }
-
-  void startHost(const wchar_t* model) {
-    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), model,
-                                                      scratch_.path() / "appdata", zelkhost::HostLog{},
-                                                      zelkhost::PluginStarted{}, zelkhost::StartSwitch::splash);
+  // The model's racks and core, and the host, without the surface.
+  void start(const char* model) {
+    ASSERT_NO_FATAL_FAILURE(startRoad({model, zelkhost::StartSwitch::splash, /*surface=*/false}));
     gpio_ = gpio::findGPIO(host_->plugins());
     ASSERT_NE(gpio_, nullptr);
   }
@@ -88,7 +73,7 @@ class CueGpioRoad : public testing::Test {
     return nullptr;
   }
 
-  void send(const std::string& line) { EXPECT_TRUE(racks_.send(line)) << line; }
+  void send(const std::string& line) { EXPECT_TRUE(racks_->send(line)) << line; }
 
   // The whole road on the started host.
   void aClosedContactReachesThePin() {
@@ -132,7 +117,7 @@ class CueGpioRoad : public testing::Test {
     EXPECT_TRUE(zelktest::pumpUntil([&] { return contact.getValueAsLong() != open; }, kPinLimit))
         << port->getName() << " stays " << open;
     EXPECT_TRUE(zelktest::pumpUntil([&] { return counter_.sets > 0; }, kPinLimit)) << port->getName();
-    EXPECT_NE(fileText(racks_.rackOutput()).find("command: gpi 0 1 1"), std::string::npos);
+    EXPECT_NE(fileText(racks_->rackOutput()).find("command: gpi 0 1 1"), std::string::npos);
     EXPECT_EQ(current.getValueAsLong(), 0);
     // With "Gpio Global" 1 the contact, opened and closed again, recalls the
     // pin's cue (the input toggles its pin on each closing).
@@ -146,9 +131,6 @@ class CueGpioRoad : public testing::Test {
         << "the pin's cue was not recalled";
   }
 
-  zelktest::ScratchFolder scratch_{"cue-gpio-road"};
-  zelktest::RackPrograms racks_{outFolder(), scratch_.path()};
-  std::unique_ptr<zelkhost::InProcessHost> host_;
   gpio::GPIO* gpio_ = nullptr;
   zelk::Attribute* pin_ = nullptr;
   SetCounter counter_;
@@ -156,15 +138,13 @@ class CueGpioRoad : public testing::Test {
 
 // The Di6's racks stand behind its core: ZelkCoreSim is both.
 TEST_F(CueGpioRoad, Di6ThroughTheSimulatedCore) {
-  ASSERT_NO_FATAL_FAILURE(startRacks("di6"));
-  startHost(L"Di6");
+  ASSERT_NO_FATAL_FAILURE(start("di6"));
   aClosedContactReachesThePin();
 }
 
 // The Ke1's rack on a pseudo-terminal, its core behind the FTDI interface.
 TEST_F(CueGpioRoad, Ke1ThroughTheRackOnAPseudoTerminal) {
-  ASSERT_NO_FATAL_FAILURE(startRacks("ke1"));
-  startHost(L"Ke1");
+  ASSERT_NO_FATAL_FAILURE(start("ke1"));
   aClosedContactReachesThePin();
 }
 

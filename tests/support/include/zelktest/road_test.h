@@ -1,18 +1,27 @@
 #pragma once
 
-// A road test of a Di6 as StartZelk runs it, inside the private network
-// namespace of scripts/netns: the simulated DSP core listening on the core's
-// address, the program ZelkSurfaceSim playing the model's bays, and every
-// plug-in of the program folder in this process. start() brings the three
-// up; the host stops before the simulators go, and a failed test prints what
-// the surface simulator wrote. A test using it links ZelkCoreSimulator.
-// startWithCoreProgram() runs the core as the program ZelkCoreSim instead
-// (with the racks of its --model, the parameter words its --print-words
-// prints), its output in the scratch folder's "core.out"; the test then
-// depends on ZelkCoreSim.
+// A road test of a console as StartZelk runs it, inside the private network
+// namespace of scripts/netns: the simulated DSP core the model uses, the
+// program ZelkSurfaceSim playing the model's bays, and every plug-in of the
+// program folder in this process. start() brings the three up for a Di6, its
+// core in this process (core_); the host stops before the simulators go, and
+// a failed test prints what the simulators wrote. A test using it links
+// ZelkCoreSimulator. startWithCoreProgram() runs the Di6's core as the
+// program ZelkCoreSim instead (with the racks of its --model, the parameter
+// words its --print-words prints), its output in the scratch folder's
+// "core.out"; the test then depends on ZelkCoreSim.
+//
+// startRoad() starts any model the way its console runs: its I/O racks and
+// core through RackPrograms (racks_: a Ke1's SPI core ZelkSpiCoreSim and its
+// rack ZelkIoRack on a pseudo-terminal, a network model's ZelkCoreSim with
+// the model's racks), the surface simulator on the model's bays unless the
+// road has none, then the host on the model. The test depends on the
+// programs its models run (ZelkCoreSim; ZelkSpiCoreSim and ZelkIoRack for a
+// Ke1; ZelkSurfaceSimProgram).
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +40,7 @@
 #include "zelktest/message_pump.h"
 #include "zelktest/network_namespace.h"
 #include "zelktest/program_process.h"
+#include "zelktest/rack_programs.h"
 #include "zelktest/scratch_folder.h"
 #include "zelktest/surface_simulator.h"
 
@@ -45,6 +55,28 @@ class RoadTest : public testing::Test {
   static std::filesystem::path outFolder() { return std::getenv("ZELK_OUT_DIR"); }
 
   void SetUp() override { ZELK_REQUIRE_NETNS(); }
+
+  // A model's road: the simulators' word of the model ("di6", "ke1",
+  // "ke5k"), how its console starts, and whether the surface simulator
+  // plays its bays (without it the console finds no bay connected).
+  struct Road {
+    std::string model = "di6";
+    zelkhost::StartSwitch startSwitch = zelkhost::StartSwitch::splash;
+    bool surface = true;
+  };
+  void startRoad(const Road& road) {
+    model_ = road.model;
+    racks_ = std::make_unique<RackPrograms>(outFolder(), scratch_.path());
+    std::string why;
+    ASSERT_TRUE(racks_->start(road.model, &why)) << why;
+    if (road.surface) {
+      surface_ = std::make_unique<SurfaceSimulator>(outFolder(), scratch_.path(), road.model);
+      ASSERT_TRUE(surface_->started());
+    }
+    startHost(road.startSwitch);
+  }
+  // The started model's word ("di6", "ke1").
+  const std::string& model() const { return model_; }
 
   // As a console starts (the splash switch), or as the PC's offline editor.
   void start(zelkhost::StartSwitch startSwitch = zelkhost::StartSwitch::splash) {
@@ -82,17 +114,23 @@ class RoadTest : public testing::Test {
     host_.reset();
     if (core_) core_->stop();
     if (coreProgram_) coreProgram_->end(SIGTERM, std::chrono::seconds(10));
+    const bool failed = HasFailure();
+    if (failed && racks_) std::cout << racks_->outputs() << std::endl;
+    racks_.reset();
+    if (failed && surface_) std::cout << "ZelkSurfaceSim:\n" << surface_->output();
     surface_.reset();
-    if (HasFailure()) std::cout << "ZelkSurfaceSim:\n" << fileText(scratch_.path() / "surface.out");
   }
 
   void startSurfaceAndHost(zelkhost::StartSwitch startSwitch) {
-    surface_ = std::make_unique<SurfaceSimulator>(outFolder(), scratch_.path(), "di6");
+    surface_ = std::make_unique<SurfaceSimulator>(outFolder(), scratch_.path(), model_);
     ASSERT_TRUE(surface_->started());
     startHost(startSwitch);
   }
+  // The host on the model's product name (its word with a capital: "Ke5k").
   void startHost(zelkhost::StartSwitch startSwitch) {
-    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), L"Di6",
+    std::string product = model_;
+    if (!product.empty()) product[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(product[0])));
+    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), plat::fromUtf8(product),
                                                       scratch_.path() / "appdata", zelkhost::HostLog{},
                                                       zelkhost::PluginStarted{}, startSwitch);
   }
@@ -105,6 +143,8 @@ class RoadTest : public testing::Test {
   }
 
   ScratchFolder scratch_;
+  std::string model_ = "di6";
+  std::unique_ptr<RackPrograms> racks_;
   std::unique_ptr<SurfaceSimulator> surface_;
   std::unique_ptr<coresim::CoreSimulator> core_;
   std::unique_ptr<ChildProcess> coreProgram_;
