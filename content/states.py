@@ -82,10 +82,11 @@ class State:
 class Machine:
     """A machine; `conditions` its bay conditions [(name, attribute, value)], which transitions name."""
 
-    def __init__(self, name, bay_types, default, states, bay_events=(), models=None, conditions=()):
+    def __init__(self, name, bay_types, default, states, bay_events=(), models=None, conditions=(), strip_events=()):
         self.name, self.bay_types, self.default = name, list(bay_types), default
         self.states = list(states)
         self.bay_events = list(bay_events)
+        self.strip_events = list(strip_events)
         self.models = models or content.ALL_MODELS
         self.conditions = list(conditions)
 
@@ -299,9 +300,42 @@ def control_screen(mode, mapping="", menu_screen=""):
             Set("VirtualStripTouchMappingMode_MenuScreen", menu_screen)] + touch_cells("Bay" if mode else "Strip")
 
 
+def setup_page_events():
+    """The owners' attributes that open and close the setup pages (a bay's keys or the probe write them)."""
+    return [Event("STRIP ASSIGNMENT OPENED", compares=[("TouchMode", content.STRIP_ASSIGNMENT)]),
+            Event("STRIP ASSIGNMENT CLOSED", compares=[("TouchMode", "")]),
+            Event("FUNCTION KEY SETUP OPENED", compares=[("CurrentSetupScreen", content.FUNCTION_KEY_SETUP_SCREEN)])]
+
+
+def channel_link_events(touch_mode):
+    return [Event("CHANNEL LINK OPENED", compares=[(touch_mode, content.CHANNEL_LINK_MODE)]),
+            Event("CHANNEL LINK CLOSED", compares=[(touch_mode, "")])]
+
+
+def channel_link_state(parent, touch_mode, entry, leave):
+    """The channel link page of a bay whose page follows `touch_mode`: EXIT or the touch mode emptied leaves it."""
+    return State(content.CHANNEL_LINK_STATE, parent, entry + [Set(touch_mode, content.CHANNEL_LINK_MODE)],
+                 [Transition("EXIT", parent, [Set(touch_mode, "")]), Transition("CHANNEL LINK CLOSED", parent)] +
+                 leave)
+
+
+def function_key_setup_state(leave):
+    """The function key setup page: MENU or EXIT leave it and close FunctionKeySetup's setup screen."""
+    closed = [Set("CurrentSetupScreen", "")]
+    return State(content.FUNCTION_KEY_SETUP_STATE, "Default Rovudivado",
+                 control_screen(content.FUNCTION_KEY_SETUP_MODE) +
+                 [Set("CurrentSetupScreen", content.FUNCTION_KEY_SETUP_SCREEN)],
+                 [Transition("EXIT", "Default Rovudivado", closed), Transition("MENU", "Menu", closed)] +
+                 [t for t in leave if t.to != "Menu"])
+
+
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
     leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages()
+    setup_pages = [Transition("FUNCTION KEY SETUP OPENED", content.FUNCTION_KEY_SETUP_STATE),
+                   Transition("CHANNEL LINK OPENED", content.CHANNEL_LINK_STATE)]
+    setup_leave = list(leave)
+    leave = leave + setup_pages
     select_effect = [Transition(f"SELECT EFFECT {n}", "Menu - FX - Selected", [Set("SelectedItem", str(n))])
                      for n in content.EFFECTS]
     fx_type_keys = [Transition(f"FX TYPE CATEGORY {category.upper()}", FX_CATEGORY_STATE,
@@ -334,6 +368,9 @@ def rovudivado_machine():
               [Transition("EXIT", "Menu")] + to_tabs() + leave),
     ]
     states += menu_page_states(leave)
+    states.append(function_key_setup_state(setup_leave))
+    states.append(channel_link_state("Default Rovudivado", "TouchMode", control_screen(content.CHANNEL_LINK_MODE),
+                                     setup_leave))
     states.append(power_off_state())
     for screen in content.GEQ_SCREENS:
         states.append(State(f"GEQ Function Overview - {screen}", "Menu - Master", control_screen("GEQ"),
@@ -349,17 +386,32 @@ def rovudivado_machine():
     keys += [key for key, _ in content.STAGEBOX_KEYS + content.GPIO_SCREEN_KEYS] + [content.POWER_KEY]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events() +
-                   show_events() + cuelist_events(), conditions=content.BAY_CONDITIONS)
+                   show_events() + cuelist_events() + setup_page_events()[2:] + channel_link_events("TouchMode"),
+                   conditions=content.BAY_CONDITIONS)
 
 
 # --- The fader bays' touch screens ----------------------------------------------------------------------------
 
 
 def dazedazo_machine():
+    """The fader bays' touch screens: the strips' own page, the strip assignment's two pages, the channel link page
+    (a fader bay's follows its "TouchTopLeftMode") and the confirmation screens."""
+    (selection, selection_menu), (source, source_menu) = content.STRIP_ASSIGNMENT_PAGES
+    closed = Transition("STRIP ASSIGNMENT CLOSED", "Default Dazedazo")
     states = [State("Default Dazedazo", entry=[Set("TouchMode", "")] + touch_cells("Strip"),
-                    transitions=to_confirmation())]
+                    transitions=to_confirmation() + [Transition("STRIP ASSIGNMENT OPENED", selection),
+                                                     Transition("CHANNEL LINK OPENED", content.CHANNEL_LINK_STATE)]),
+              State(selection, "Default Dazedazo", [Set("TouchMode", content.STRIP_ASSIGNMENT),
+                                                    Set("CurrentMenu", selection_menu)] + touch_cells("Strip"),
+                    [Transition("STRIP PAGE KEY", source), closed] + to_confirmation()),
+              State(source, selection, [Set("CurrentMenu", source_menu)] + touch_cells("Bay"),
+                    [Transition("EXIT", selection), closed] + to_confirmation()),
+              channel_link_state("Default Dazedazo", "TouchTopLeftMode", touch_cells("Bay"), to_confirmation())]
     states += confirmation_states("TouchMode")
-    return Machine("TactronixStateMachine", content.FADER_BAY_TYPES, "Default Dazedazo", states, confirmation_events())
+    return Machine("TactronixStateMachine", content.FADER_BAY_TYPES, "Default Dazedazo", states,
+                   confirmation_events() + [key_event("Exit")] + setup_page_events()[:2] +
+                   channel_link_events("TouchTopLeftMode"),
+                   strip_events=[Event("STRIP PAGE KEY", content.STRIP_PAGE_KEYS)])
 
 
 # --- Mute and preview machines ---------------------------------------------------------------------------------
@@ -495,8 +547,8 @@ def machine(row):
     lines += ["    " + text("BayType", bay_type) for bay_type in row.bay_types]
     lines += section("GlobalEvents", [], "    ")
     lines += section("BayEvents", row.bay_events, "    ")
-    for tag in ("StripEvents", "VirtualStripEvents"):
-        lines.append(f"    <{tag}/>")
+    lines.append("    <StripEvents/>")
+    lines += section("VirtualStripEvents", row.strip_events, "    ")
     if row.conditions:
         lines.append("    <BayConditions>")
         lines += [f"      <Condition>{text('Name', name)}<AttributeCompare>{text('Attribute', attribute)}"

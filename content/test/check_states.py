@@ -25,7 +25,9 @@
   presenters write, a page for every request of the show menu, a page for
   every question of the cue list (opened by the pulse of its key from some
   state, its OK writing the answer word the cue list acts on), and both
-  screen machines the confirmation screens; the fader bays' machine
+  screen machines the confirmation screens and the channel link page (the
+  control bay's the function key setup page, the fader bays' the strip
+  assignment's two pages); the fader bays' machine
   starts in "Default Dazedazo", the control bay's in "Default Rovudivado".
 """
 
@@ -57,8 +59,11 @@ SHOW_PAGES = [request for request, *_ in states_content.SHOW_CONFIRMATIONS] + \
 CUELIST_PAGES = [page for _, page, *_ in states_content.CUELIST_CONFIRMATIONS]
 REQUIRED_STATES = {
     ("TactronixStateMachine", "Rovudivado"): ["Default Rovudivado", "ConfirmPatchOverride", "ConfirmInsertOverride"]
-    + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES + SHOW_PAGES + CUELIST_PAGES,
-    ("TactronixStateMachine", "Dazedazo"): ["Default Dazedazo", "ConfirmPatchOverride", "ConfirmInsertOverride"],
+    + FUNCTION_KEY_STATES + [states_content.LIBRARY_SCREEN] + LIBRARY_PAGES + SHOW_PAGES + CUELIST_PAGES
+    + [states_content.FUNCTION_KEY_SETUP_STATE, states_content.CHANNEL_LINK_STATE],
+    ("TactronixStateMachine", "Dazedazo"): ["Default Dazedazo", "ConfirmPatchOverride", "ConfirmInsertOverride",
+                                            states_content.CHANNEL_LINK_STATE]
+    + [state for state, _ in states_content.STRIP_ASSIGNMENT_PAGES],
     ("PreviewStateMachine", "Rovudivado"): ["NoPreview", "Preview"],
 }
 DEFAULT_STATES = {("TactronixStateMachine", "Rovudivado"): "Default Rovudivado",

@@ -277,6 +277,42 @@ TEST_P(Screenshot, ClicksOnTheRoutingPagesPatchATieLineAndChooseAMonitorSource) 
   EXPECT_NE(after.find(links + " = 1|1|0"), std::string::npos) << after;
 }
 
+// The fader bay's strip assignment: strip 1's first page key (the bay
+// strip's, as the surface presses it) opens the source page, whose clicks
+// choose the first channel tab and its fifth source: input 5 becomes the
+// strip's first page and shows on the strip selection, to which EXIT goes
+// back. Ke1's fader bay draws the page below its 75-pixel head.
+TEST_P(Screenshot, ClicksOnTheStripAssignmentPageAssignASourceToTheStrip) {
+  const bool ke1 = GetParam().word == "ke1";
+  const int down = ke1 ? 75 : 0;
+  const std::string bay = "VirtualDesk\\Bays\\Dazedazo 1";
+  const std::string key = bay + "\\Strips\\Strip 1\\Buttons\\" + (ke1 ? "K1 5" : "K1 3") + "\\Attributes\\Value";
+  const std::string labels =
+      "GraphicalUI\\Bays\\Bay 1\\Strips\\Strip 1\\Attributes\\User Strip Assignment Button Labels";
+  const std::string state = bay + "\\Attributes\\TactronixStateMachine";
+  const auto at = [&](int x, int y) { return std::to_string(x) + "," + std::to_string(y + down); };
+  int code = 0;
+  const std::string output =
+      run("assigned",
+          {"--show", "DazedazoStripAssignmentStripSelection", "--set", key + "=1", "--set", key + "=0", "--click",
+           at(750, 125), "--click", at(440, 75), "--click", at(767, 25), "--follow", labels, "--follow", state},
+          code);
+  ASSERT_EQ(code, 0) << output;
+  const std::size_t source = output.find(state + " = Strip Assignment - Source\n");
+  ASSERT_NE(source, std::string::npos) << output;
+  const std::size_t chosen = output.find(labels + " = CH-5|", source);
+  EXPECT_NE(chosen, std::string::npos) << output;
+  EXPECT_NE(output.find(state + " = Strip Assignment\n", chosen), std::string::npos) << output;
+  const auto page = picture("assigned", "DazedazoStripAssignmentStripSelection", "Dazedazo 1");
+  ASSERT_TRUE(page) << output;
+  // Strip 1's first page key now differs from strip 2's beside it (its caption).
+  bool differs = false;
+  for (int y = 55 + down; y < 95 + down; ++y)
+    for (int x = 10; x < 90; ++x)
+      differs = differs || page->pixel(x, y) != page->pixel(x + 100, y);
+  EXPECT_TRUE(differs) << "strip 1's first page shows no source";
+}
+
 // The main menu: the version page (Ke1: its clock) at the left, the
 // brightness panel beside it, nothing over them.
 TEST_P(Screenshot, TheMainMenuShowsTheVersionPageBesideTheBrightnessPanel) {

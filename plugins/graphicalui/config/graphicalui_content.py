@@ -136,8 +136,6 @@ ONE_CONTROL = {
     "Menu - ZAZO": ("ZAZO Status Screen Control", "ZAZO Status Screen Control") + MENU_PAGE,
     "ChannelScope": ("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControl", 0, 0, 800, 300),
     "ScreenPreview": ("TouchScreenThumbnail", "TouchScreenThumbnail", 0, 23, 160, 62),
-    "StripAssignmentSourceSelection": ("StripAssignmentSourceSelection", "StripAssignmentSourceSelectionControl",
-                                       0, 0, 800, 300),
 }
 
 # The screens placed otherwise.
@@ -145,13 +143,12 @@ SCREENS = {
     # The main menu: the version page beside the brightness panel.
     "Menu - Main": Screen(per_bay=(Control("VersionInformation", "VersionInformation", 0, 55, 600, 245),
                                    Control("ChooseBrightness", "ChooseBrightness", 600, 55, 200, 245))),
-    "ChannelLink": Screen(strip_type="Input",
-                          per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 0, 800, 300),)),
-    "DazedazoStripAssignmentStripSelection": Screen(per_strip=(
-        Control("StripSelection", "DazedazoStripAssignmentStripSelectionControl", 0, 0, 100, 300),)),
     "RovudivadoStripAssignmentStripSelection": Screen(per_bay=tuple(
         Control(f"StripSelection{k}", f"RovudivadoStripAssignmentStripSelectionControl{{{k}}}", 100 * (k - 1), 0,
                 100, 300) for k in range(1, 9))),
+    # The strips' page keys are the bay strips' own (the surface's or the probe's): the page has no touch fields.
+    "DazedazoStripAssignmentStripSelection": Screen(per_strip=(
+        Control("StripSelection", "DazedazoStripAssignmentStripSelectionControl", 0, 0, 100, 300),)),
     "DazedazoEmulation": Screen(per_strip=(
         Control("Dazedazo Emulation Dazedazo", "Dazedazo Emulation Dazedazo", 0, 0, 100, 552),)),
     # The control bay's strips have no encoder: their emulation draws no ring.
@@ -192,14 +189,10 @@ ONE_CONTROL_KE1 = {
                                         0, 0, 800, 300),
     ("ChannelScope", "DazedazoKe1"): ("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControlKe1",
                                       0, 75, 800, 300),
-    ("StripAssignmentSourceSelection", "DazedazoKe1"): (
-        "StripAssignmentSourceSelection", "StripAssignmentSourceSelectionControl", 0, 75, 800, 300),
     "SystemStatusOverview": ("SystemStatusOverview", "SystemStatusOverview", 1400, 0, 200, 45),
     "CueListOverview": ("CueListOverview", "CueListOverview", 1400, 70, 200, 80),
 }
 SCREENS_KE1 = {
-    "ChannelLink": Screen(strip_type="Input",
-                          per_bay=(Control("ChannelLinkScreen", "ChannelLinkScreen", 0, 75, 1600, 300),)),
     "DazedazoStripAssignmentStripSelection": Screen(per_strip=(
         Control("StripSelection", "DazedazoStripAssignmentStripSelectionControl", 0, 75, 100, 300),)),
     "Menu - System - Network Address": Screen(),

@@ -15,6 +15,7 @@ Selection K<n> 42", which MenuLogic reads; the category keys at the right
 """
 
 from .graphicalui_content import Control, Screen
+from .menu_screens import CELL, COVER, STRIP
 
 BUSES_32 = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
 BUSES_24 = "Ke1k,De2d,Ke3k"
@@ -112,4 +113,57 @@ SCREENS_KE1 = {
     ("Keyboard", "DazedazoKe1"): Screen(per_bay=(Control("Keyboard", "Keyboard", 0, 0, 800, 300),)),
     ("FunctionKeySetup", "DazedazoKe1"): Screen(per_bay=(Control(
         "FunctionKeySetupScreenControl", "FunctionKeySetupScreenControl", 0, 0, 800, 300),)),
+}
+
+
+# The channel link page: a key per channel of the window around the selected channel, a column per strip (8, or
+# Ke1's 16) and a row per bank below the title bar, "Link<n>" for the window's channel n (ChannelGrouping answers
+# the selected channel's neighbours), CLEAR at the bar's left ("Clear Links") and the exit image at its right
+# ("Exit", the state tables'). The page draws no copy-direction keys.
+CHANNEL_LINK_RECTS = {strips: (
+    *((f"Link{p + 1}", 1 + 100 * (p % strips), 75 + 58 * (p // strips), 97 + 100 * (p % strips),
+       123 + 58 * (p // strips)) for p in range(32) if p // strips < 4),
+    ("Clear Links", 8, 6, 104, 46), ("Exit", 100 * strips - 50, 6, 100 * strips - 6, 50)) for strips in (8, 16)}
+# The strip assignment's source page: the source keys "K1 40".."K32 40" of the tab shown (seven a row, 98 x 48
+# from (1, 51)), NONE ("None"), the exit image ("Exit") and the tabs down the right, the bay kind's tab keys in
+# the order StripAssignment numbers them (the fader bays': VCA, then the channel tabs; the control bay's: VCA,
+# the buses, the channel tabs); five tabs fit the page.
+SOURCE_TABS = {"Dazedazo": ("VCA", "Channel 1", "Channel 2", "Channel 3", "Channel 4"),
+               "Rovudivado": ("VCA", "Bus", "Channel 1", "Channel 2", "Channel 3")}
+SOURCE_RECTS = {kind: (
+    *((f"K{k + 1} 40", 1 + 98 * (k % 7), 51 + 50 * (k // 7), 99 + 98 * (k % 7), 99 + 50 * (k // 7))
+      for k in range(32)),
+    ("None", 590, 251, 688, 298), ("Exit", 745, 3, 789, 47),
+    *((f"Strip Assign Source Select {tab} Tab", 701, 51 + 50 * t, 799, 99 + 50 * t)
+      for t, tab in enumerate(SOURCE_TABS[kind]))) for kind in SOURCE_TABS}
+# The keys of those pages and the cells under them: the bay's "TACTRONIX TOUCH s cRR" of every cell a key covers by
+# COVER pixels or more each way.
+CELL_SPANS = {(low, high): [k for k in range(low // CELL, (high - 1) // CELL + 1)
+                            if min(high, (k + 1) * CELL) - max(low, k * CELL) >= COVER]
+              for rects in (*(CHANNEL_LINK_RECTS[strips] for strips in CHANNEL_LINK_RECTS),
+                            *(SOURCE_RECTS[kind] for kind in SOURCE_RECTS))
+              for _, left, top, right, bottom in rects for low, high in ((left, right), (top, bottom))}
+CHANNEL_LINK_KEYS, SOURCE_KEYS = ({name: tuple(
+    (key, [f"TACTRONIX TOUCH {g // (STRIP // CELL) + 1} {g % (STRIP // CELL) + 1}{row + 1:02d}"
+           for g in CELL_SPANS[(left, right)] for row in CELL_SPANS[(top, bottom)]])
+    for key, left, top, right, bottom in table[name]) for name in table} for table in (CHANNEL_LINK_RECTS, SOURCE_RECTS))
+
+SOURCE = ("StripAssignmentSourceSelection", "StripAssignmentSourceSelectionControl")
+SCREENS = {
+    **SCREENS,
+    "ChannelLink": Screen(strip_type="Input", per_bay=(Control(
+        "ChannelLinkScreen", "ChannelLinkScreen", 0, 0, 800, 300, extra={"Buttons": CHANNEL_LINK_KEYS[8]}),)),
+    **{("StripAssignmentSourceSelection", kind): Screen(per_bay=(Control(
+        *SOURCE, 0, 0, 800, 300, extra={"Buttons": SOURCE_KEYS[kind]}),)) for kind in SOURCE_TABS},
+}
+# Ke1: the channel link page's sixteen columns and the fader bay's pages below its 75-pixel head (its touch cells
+# count from the head's foot); the control bay's source page as every control bay's.
+SCREENS_KE1 = {
+    **SCREENS_KE1,
+    "ChannelLink": Screen(strip_type="Input", per_bay=(Control(
+        "ChannelLinkScreen", "ChannelLinkScreen", 0, 75, 1600, 300, extra={"Buttons": CHANNEL_LINK_KEYS[16]}),)),
+    ("StripAssignmentSourceSelection", "DazedazoKe1"): Screen(per_bay=(Control(
+        *SOURCE, 0, 75, 800, 300, extra={"Buttons": SOURCE_KEYS["Dazedazo"]}),)),
+    ("StripAssignmentSourceSelection", "RovudivadoKe1"): Screen(per_bay=(Control(
+        *SOURCE, 0, 0, 800, 300, extra={"Buttons": SOURCE_KEYS["Rovudivado"]}),)),
 }

@@ -149,6 +149,17 @@ MODES = [
     # request as the touch mode and the edited text's path).
     *(Mode("Keyboard", f"Keyboard {request}", C, "TouchTopLeft", ["Keyboard"], [(TOUCH_TOP_LEFT, request)])
       for request in KEYBOARD_REQUESTS),
+    # The setup pages their owners open: the fader bays' strip assignment (the strip selection, then the source
+    # page of a strip's user page), the channel link page (a fader bay's by its "TouchTopLeftMode", the control
+    # bay's by its touch mode), the function key setup page.
+    Mode("StripAssignment", "Strip Assignment Strip Selection", F, "Touch", ["DazedazoStripAssignmentStripSelection"],
+         [(TOUCH, "Strip Assignment"), (VB + "CurrentMenu", "Strip Selection")]),
+    Mode("StripAssignment", "Strip Assignment Source Selection", F, "Touch", ["StripAssignmentSourceSelection"],
+         [(TOUCH, "Strip Assignment"), (VB + "CurrentMenu", "Source Selection")]),
+    Mode("ScreenModes", "Channel Link Touch", F, "Touch", ["ChannelLink"], [(TOUCH_TOP_LEFT, "Pairing")]),
+    Mode("ScreenModes", "Channel Link", ["Rovudivado"], "TouchTopLeft", ["ChannelLink"], [(TOUCH_TOP_LEFT, "Pairing")]),
+    Mode("FunctionKeySetup", "Function Key Setup", C, "TouchTopLeft", ["FunctionKeySetup"],
+         [(TOUCH_TOP_LEFT, "FunctionKeySetup")]),
     Mode("Patch", "Generic Patch Tie Lines", C, "TouchTopLeft", ["Patch"],
          [(TOUCH_TOP_LEFT, "Generic Patch"), (VB + "CurrentMenu", "Tie Lines")]),
     # The main menu's other pages below its tab row: the System menu's, GPIO (its list to come), sync, MIDI, ZAZO.

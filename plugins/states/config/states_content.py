@@ -31,6 +31,9 @@ CHOSEN = [
     '"Menu - MIDI", "Menu - ZAZO" with the touch modes "System <page>", "GPIO", "Sync", "MIDI", "ZAZO" and the '
     '"CurrentMenu" names of the tabs; the System menu\'s keys "System Category <category>", "Network Page <page>" and '
     '"Select Stagebox <n>"; the power key "Power Off", the state "Power Off" and its touch mode "PowerOff"',
+    'the fader bays\' states "Strip Assignment" and "Strip Assignment - Source" with their "CurrentMenu" names '
+    '"Strip Selection" and "Source Selection", the states "Channel Link" (every bay) and "Function Key Setup" (control '
+    'bay) with the touch mode "FunctionKeySetup"',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
@@ -200,3 +203,20 @@ UPDATE_NAME_REQUEST = "SetUpdateName"
 # --- Mute and preview machines ---------------------------------------------------------------------------------
 
 MUTE_SETUP_SCREEN = "VCA Mute Group"
+
+# --- The setup pages their owners open ---------------------------------------------------------------------------
+
+# The fader bays' strip assignment: while "TouchMode" is "Strip Assignment" StripAssignment edits the user pages.
+# The strips' page keys first (the strip selection, the cells the strips' own), a page key opens the source page
+# (the bay's cells), whose EXIT goes back; "CurrentMenu" names the page shown.
+STRIP_ASSIGNMENT = "Strip Assignment"
+STRIP_ASSIGNMENT_PAGES = (("Strip Assignment", "Strip Selection"), ("Strip Assignment - Source", "Source Selection"))
+STRIP_PAGE_KEYS = tuple(f"K{n} {pages}" for pages in (3, 5) for n in range(1, pages + 1))
+# The channel link page (ChannelGrouping's): shown while the bay's touch mode is "Pairing" (a fader bay's
+# "TouchTopLeftMode", the control bay's "TouchMode"); EXIT leaves it.
+CHANNEL_LINK_MODE = "Pairing"
+CHANNEL_LINK_STATE = "Channel Link"
+# The function key setup page (FunctionKeySetup's, while "CurrentSetupScreen" is "Function Key").
+FUNCTION_KEY_SETUP_SCREEN = "Function Key"
+FUNCTION_KEY_SETUP_STATE = "Function Key Setup"
+FUNCTION_KEY_SETUP_MODE = "FunctionKeySetup"
