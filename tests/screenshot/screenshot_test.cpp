@@ -313,6 +313,35 @@ TEST_P(Screenshot, ClicksOnTheStripAssignmentPageAssignASourceToTheStrip) {
   EXPECT_TRUE(differs) << "strip 1's first page shows no source";
 }
 
+// The function key setup page, opened as FunctionKeySetup's setup screen:
+// F3 clicked is the key chosen, the list's down key gives it the next
+// function of the list, and F3's key is lit.
+TEST_P(Screenshot, ClicksOnTheFunctionKeyPageGiveF3TheNextFunction) {
+  const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control + "\\Attributes\\";
+  const std::string setup = "Status\\Categories\\Desk\\Parameters\\Function Key Setup\\Attributes\\";
+  int code = 0;
+  const std::string output =
+      run("fkeys",
+          {"--show", "FunctionKeySetup", "--set", bay + "CurrentSetupScreen=Function Key", "--click", "225,175",
+           "--click", "775,275", "--follow", setup + "Selected F Key Index", "--follow",
+           setup + "F Key Function Assignments", "--follow", bay + "TactronixStateMachine"},
+          code);
+  ASSERT_EQ(code, 0) << output;
+  const std::size_t opened = output.find(bay + "TactronixStateMachine = Function Key Setup\n");
+  ASSERT_NE(opened, std::string::npos) << output;
+  const std::size_t chosen = output.find(setup + "Selected F Key Index = 2\n", opened);
+  ASSERT_NE(chosen, std::string::npos) << output;
+  const std::size_t assigned = output.find(setup + "F Key Function Assignments = ", chosen);
+  ASSERT_NE(assigned, std::string::npos) << output;
+  // F3's entry (the third) is no longer the one it had.
+  const std::string line = output.substr(assigned, output.find('\n', assigned) - assigned);
+  EXPECT_EQ(line.find("Not Assigned|Not Assigned|Not Assigned|"), std::string::npos) << line;
+  const auto page = picture("fkeys", "FunctionKeySetup", GetParam().control);
+  ASSERT_TRUE(page) << output;
+  // F3 lit, F2 beside it not.
+  EXPECT_NE(page->pixel(224, 160), page->pixel(149, 160));
+}
+
 // The main menu: the version page (Ke1: its clock) at the left, the
 // brightness panel beside it, nothing over them.
 TEST_P(Screenshot, TheMainMenuShowsTheVersionPageBesideTheBrightnessPanel) {
