@@ -19,7 +19,8 @@
 // come back with RECALL, LAST and NEXT (the RECALL lamp lit while the key is
 // held); with "Cues Global" 0 RECALL does nothing. The cue list page:
 // preview mode brings the desk back, the renumber question renumbers and the
-// delete question deletes the cues with their snapshots.
+// delete question deletes the cues with their snapshots. A channel isolated
+// with its strip's ISO key keeps its level through a recall.
 
 #include <gtest/gtest.h>
 
@@ -577,6 +578,52 @@ TEST_F(ShowRoad, ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
   EXPECT_TRUE(cueNumbers.getValueAsDoubleArray().empty());
   for (int n = 1; n <= 3; ++n)
     EXPECT_TRUE(zelktest::pumpUntil([&] { return !plat::fs::exists(file(n)); }, 10s)) << n;
+  EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
+}
+
+// Isolation through a recall, with the recall safe switch on: inputs 3 and 4
+// at -6 dB from the first fader bay, the cue stored with STORE, both faders
+// pulled to -30 dB and strip 3's ISO key pressed (its LED lit): RECALL brings
+// input 4 back to -6 dB and leaves input 3 where it is. A second ISO press
+// releases the channel (LED dark) and the next RECALL brings input 3 back
+// too.
+TEST_F(ShowRoad, AnIsolatedChannelKeepsItsLevelThroughARecall) {
+  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  const std::wstring gig = show(L"Iso");
+  ASSERT_NO_FATAL_FAILURE(openShow(gig));
+  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{1});
+  const auto level = [&](int input) -> zelk::Attribute& {
+    return at("Mixer\\Channels\\" + std::to_string(input) +
+              "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue");
+  };
+  const auto comes = [&](int input, double dB) {
+    return zelktest::pumpUntil([&] { return std::abs(level(input).getValueAsDouble() - dB) < 0.01; }, 10s);
+  };
+  level(3).setValue(-6.0);
+  level(4).setValue(-6.0);
+  ASSERT_TRUE(tap("STORE"));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(snapshotFile(gig, 1)); }, 10s));
+  level(3).setValue(-30.0);
+  level(4).setValue(-30.0);
+
+  zelk::Attribute& isoLed = at("VirtualDesk\\Strips\\3\\Leds\\Iso\\Attributes\\Value");
+  const auto pressIso = [&] {
+    settle();
+    return surface_->type("press 1 3/ISO") && surface_->type("release 1 3/ISO");
+  };
+  ASSERT_TRUE(pressIso());
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return isoLed.getValueAsLong() == 1; }, 10s)) << "strip 3 isolated";
+  ASSERT_TRUE(tap("RECALL"));
+  EXPECT_TRUE(comes(4, -6.0)) << level(4).getValueAsDouble();
+  EXPECT_NEAR(level(3).getValueAsDouble(), -30.0, 0.01) << "the isolated channel is left out";
+
+  ASSERT_TRUE(pressIso());
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return isoLed.getValueAsLong() == 0; }, 10s)) << "strip 3 released";
+  level(4).setValue(-30.0);
+  ASSERT_TRUE(tap("RECALL"));
+  EXPECT_TRUE(comes(3, -6.0)) << level(3).getValueAsDouble();
+  EXPECT_TRUE(comes(4, -6.0)) << level(4).getValueAsDouble();
   EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
 }
 
