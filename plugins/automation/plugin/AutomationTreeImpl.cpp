@@ -71,8 +71,12 @@ void ControlledNode::attributeChanged(zelk::Attribute& attribute, const zelk::At
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i] == &attribute) {
       const std::int32_t value = attribute.getValueAsLong();
-      zelk::runGuarded(L"Automation", plat::fromUtf8(kControlNames[i]) + L" did not reach the attributes below",
-                       [&] { cascade(static_cast<Control>(i), value); });
+      // The text is fixed per control: a cascade is the busiest path of a
+      // global isolation or scope change and builds no string.
+      static constexpr std::wstring_view kNotReached[3] = {L"AutoMode did not reach the attributes below",
+                                                           L"Crossfade did not reach the attributes below",
+                                                           L"SwitchPosition did not reach the attributes below"};
+      zelk::runGuarded(L"Automation", kNotReached[i], [&] { cascade(static_cast<Control>(i), value); });
       return;
     }
   }
