@@ -5,7 +5,8 @@
 // of a recall, in both trees) and lights the strip's ISO LED, which the
 // surface prints; a second press releases it and the LED goes dark (the
 // surface prints the change again); with the strip's EQ group key pressed
-// while the channel is isolated, the release leaves it in Off2, lit.
+// while the channel is isolated, the release leaves it in Off2, lit. In the
+// global filter edit the strips' select keys isolate their channels.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,36 @@ TEST_F(IsoKeyRoad, TheIsoKeyIsolatesTheStripsChannelAndLightsItsLed) {
   pressIso();
   EXPECT_TRUE(zelktest::pumpUntil([&] { return channelsInMode(1) == isolated; }, 10s)) << channelsInMode(1);
   EXPECT_EQ(at("VirtualDesk\\Strips\\" + isolated + "\\Leds\\Iso\\Attributes\\Value").getValueAsLong(), 1);
+}
+
+// The select keys in the isolation selection: "Global Filter Edit" 1 makes
+// "Isolation Selection" the select keys' mode; strip 5's select key then
+// isolates its channel (its ISO LED lit, the surface told); "Global Filter
+// Edit" 0 ends the mode and keeps what the edit isolated: the channel stays
+// fully isolated with its LED lit, its mode back to Off1 (not selectively
+// isolated, so not Off2).
+TEST_F(IsoKeyRoad, TheSelectKeysIsolateInTheGlobalFilterEdit) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  zelk::Attribute& edit =
+      at("Status\\Categories\\Snapshot\\Parameters\\Cue Global Controls\\Attributes\\Global Filter Edit");
+  edit.setValue(std::int32_t{1});
+  EXPECT_EQ(channelsInMode(2), "");
+  printed = surface_->output().size();
+  type("press 1 5/SOLO SEL");
+  type("release 1 5/SOLO SEL");
+  zelk::Attribute& isoLed = at("VirtualDesk\\Strips\\5\\Leds\\Iso\\Attributes\\Value");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return isoLed.getValueAsLong() == 1; }, 10s)) << printedSince(printed);
+  EXPECT_EQ(autoMode("Snapshot", "5"), 1) << "left out of a recall";
+  EXPECT_TRUE(
+      zelktest::pumpUntil([&] { return printedSince(printed).find("bay 1 LED 5/ISO ") != std::string::npos; }, 5s))
+      << printedSince(printed);
+
+  edit.setValue(std::int32_t{0});
+  zelk::Attribute& state = at("Isolation\\Trees\\Snapshot\\Channels\\5\\Attributes\\IsolationState");
+  EXPECT_FALSE(zelktest::pumpUntil([&] { return state.getValueAsLong() != 2; }, 2s)) << "the edit is kept";
+  EXPECT_EQ(at("Isolation\\Trees\\Snapshot\\Channels\\5\\Attributes\\IsolationMode").getValueAsLong(), 0);
+  EXPECT_EQ(isoLed.getValueAsLong(), 1);
+  EXPECT_EQ(autoMode("Snapshot", "5"), 1);
 }
 
 }  // namespace
