@@ -20,7 +20,8 @@
 // held); with "Cues Global" 0 RECALL does nothing. The cue list page:
 // preview mode brings the desk back, the renumber question renumbers and the
 // delete question deletes the cues with their snapshots. A channel isolated
-// with its strip's ISO key keeps its level through a recall.
+// with its strip's ISO key keeps its level through a recall; isolated tie
+// lines are patched again to their points once a show has loaded.
 
 #include <gtest/gtest.h>
 
@@ -624,6 +625,46 @@ TEST_F(ShowRoad, AnIsolatedChannelKeepsItsLevelThroughARecall) {
   ASSERT_TRUE(tap("RECALL"));
   EXPECT_TRUE(comes(3, -6.0)) << level(3).getValueAsDouble();
   EXPECT_TRUE(comes(4, -6.0)) << level(4).getValueAsDouble();
+  EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
+}
+
+// The tie lines isolated through a real show load: "TIE LINES" 1 turns the
+// global isolation on and the show's "Patch Settings" off the recall, and once
+// a show has loaded every tie-line output is patched again to its tie line's
+// point (the first output left unpatched in the saved show comes back patched
+// to the first tie line's point).
+TEST_F(ShowRoad, IsolatedTieLinesKeepTheirPatchThroughAShowLoad) {
+  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  const auto pointsOf = [&](const std::string& pool) {
+    ItemSearchImpl<zelk::GenericItem> search("Patch\\PatchPools\\" + pool +
+                                             "\\PatchPoolEntries\\*\\PatchPoints\\Output");
+    host_->plugins().search(search);
+    std::vector<zelk::Attribute*> points;
+    for (zelk::GenericItem* found : search.getItems())
+      points.push_back(&found->getAttributes().find("PatchPoint"));
+    return points;
+  };
+  const std::vector<zelk::Attribute*> outputs = pointsOf("TielinesOutput");
+  const std::vector<zelk::Attribute*> tielines = pointsOf("Tielines");
+  ASSERT_FALSE(outputs.empty());
+  ASSERT_GE(tielines.size(), outputs.size());
+  ASSERT_NE(busOutput(), nullptr);
+  tielines.front()->setValue(zelk::ItemReference(busOutput()));
+  outputs.front()->setValue(zelk::ItemReference());
+
+  at("Isolation\\Attributes\\TIE LINES").setValue(std::int32_t{1});
+  EXPECT_EQ(at("Isolation\\Attributes\\Global Isolation").getValueAsLong(), 1);
+  EXPECT_EQ(
+      at("Automation\\AutomationTrees\\Show\\AutomationGroups\\Patch Settings\\Attributes\\AutoMode").getValueAsLong(),
+      1);
+  ASSERT_TRUE(outputs.front()->getValueAsItemReference().isNull()) << "nothing patched it before the load";
+  ASSERT_NO_FATAL_FAILURE(openShow(show(L"Tie")));
+  EXPECT_TRUE(
+      zelktest::pumpUntil([&] { return outputs.front()->getValueAsItemReference().getItem() == busOutput(); }, 10s))
+      << "the first tie-line output is patched to its tie line's point again";
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+    EXPECT_EQ(outputs[i]->getValueAsItemReference().getItem(), tielines[i]->getValueAsItemReference().getItem()) << i;
   EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
 }
 
