@@ -109,7 +109,7 @@ TEST_F(IsoKeyRoad, TheIsoKeyIsolatesTheStripsChannelAndLightsItsLed) {
 
 // The select keys in the isolation selection: "Global Filter Edit" 1 makes
 // "Isolation Selection" the select keys' mode; strip 5's select key then
-// isolates its channel (its ISO LED lit, the surface told); "Global Filter
+// isolates its channel (its ISO and select lamps lit, the surface told); "Global Filter
 // Edit" 0 ends the mode and keeps what the edit isolated: the channel stays
 // fully isolated with its LED lit, its mode back to Off1 (not selectively
 // isolated, so not Off2).
@@ -125,6 +125,8 @@ TEST_F(IsoKeyRoad, TheSelectKeysIsolateInTheGlobalFilterEdit) {
   zelk::Attribute& isoLed = at("VirtualDesk\\Strips\\5\\Leds\\Iso\\Attributes\\Value");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return isoLed.getValueAsLong() == 1; }, 10s)) << printedSince(printed);
   EXPECT_EQ(autoMode("Snapshot", "5"), 1) << "left out of a recall";
+  zelk::Attribute& selectLamp = at("VirtualDesk\\Strips\\5\\Leds\\Select\\Attributes\\Value");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return selectLamp.getValueAsLong() == 1; }, 5s)) << "the select lamp shows it";
   EXPECT_TRUE(
       zelktest::pumpUntil([&] { return printedSince(printed).find("bay 1 LED 5/ISO ") != std::string::npos; }, 5s))
       << printedSince(printed);
