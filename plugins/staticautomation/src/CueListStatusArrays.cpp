@@ -144,6 +144,10 @@ struct CueListStatusArrays::Arrays {
       crossfades, crossfadeTimes;
 };
 
+void CueListStatusArrays::publishSnapshotNameAt(std::size_t position) {
+  if (position < cues_.size()) snapshotNames_.setValueAt(position, cues_[position]->snapshotName());
+}
+
 void CueListStatusArrays::publishAll() {
   Arrays arrays(cues_.size());
   for (const std::unique_ptr<CueControlImpl>& cue : cues_)

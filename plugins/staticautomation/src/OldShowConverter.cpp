@@ -48,17 +48,26 @@ void OldShowConverter::separateSharedSnapshots() {
   const bool writable = !readOnly_ && !folder.empty();
   absl::flat_hash_set<std::wstring> taken;
   taken.reserve(cues_.size());
-  for (const auto& cue : cues_) {
-    const std::wstring name = cue->snapshotName();
+  // Each copy counts its name on from "Cue Snapshot Names": the first one
+  // publishes the whole array, each later one its own element.
+  bool published = false;
+  for (std::size_t position = 0; position < cues_.size(); ++position) {
+    CueControlImpl& cue = *cues_[position];
+    const std::wstring name = cue.snapshotName();
     if (name.empty() || name == kConvertedWithoutSnapshot) continue;
     if (taken.insert(name).second) continue;
     const std::wstring copy = snapshots_.copySnapshot(name);
     // In a writable show "notAvailable" is a copy that failed: the shared
     // snapshot still serves this cue.
     if (copy == kConvertedWithoutSnapshot && writable) continue;
-    cue->setSnapshotName(copy);
+    cue.setSnapshotName(copy);
     taken.insert(copy);
-    arrays_.publish(CueListStatusArrays::kSnapshotNames);
+    if (published) {
+      arrays_.publishSnapshotNameAt(position);
+    } else {
+      arrays_.publish(CueListStatusArrays::kSnapshotNames);
+      published = true;
+    }
   }
 }
 

@@ -74,6 +74,10 @@ class CueListStatusArrays {
   void publish(std::int32_t change);
   // All eighteen in one pass over the table.
   void publishAll();
+  // The snapshot name of the table's cue at the position alone, into a
+  // "Cue Snapshot Names" already published for this table (its length the
+  // table's): the array's element set.
+  void publishSnapshotNameAt(std::size_t position);
 
  private:
   struct Arrays;
