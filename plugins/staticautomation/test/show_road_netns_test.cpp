@@ -457,7 +457,7 @@ TEST_F(ShowRoad, TheCueKeysRecallTheCuesStoreMade) {
 // Apply Changes" and the question's "Confirmation OK" (through the control
 // bay's screen states) recall both snapshots and store them again from the
 // desk, the desk comes back as it was, and the desk's own snapshot goes. UP
-// and DOWN move the current cue.
+// and DOWN move the current cue, DOWN held scrolls on to the last.
 TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
   ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
   ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
@@ -473,6 +473,13 @@ TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
   EXPECT_TRUE(zelktest::pumpUntil([&] { return current.getValueAsLong() == 1; }, 5s));
   ASSERT_TRUE(tap("DOWN"));
   EXPECT_TRUE(zelktest::pumpUntil([&] { return current.getValueAsLong() == 2; }, 5s));
+  // DOWN held (the key's value 2, as the emulation's hold sends it) scrolls
+  // on by itself until let go.
+  current.setValue(std::int32_t{0});
+  zelk::Attribute& down = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\Cue Down\\Attributes\\Value");
+  down.setValue(std::int32_t{2});
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return current.getValueAsLong() == 2; }, 5s)) << current.getValueAsLong();
+  down.setValue(std::int32_t{0});
 
   auto* screen = dynamic_cast<staticautomation::ScreenControl*>(staticautomation::findCueListControl(host_->plugins()));
   ASSERT_NE(screen, nullptr);
