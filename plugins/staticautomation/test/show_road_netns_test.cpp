@@ -251,6 +251,14 @@ class ShowRoad : public zelktest::RoadTest {
     status("Show", "Current Show", "Value").setValue(folder);
     ASSERT_TRUE(zelktest::pumpUntil([&] { return isLoading().getValueAsLong() == 0; }, 30s));
   }
+  // The console started with ZelkCoreSim as its core, connected, the show of
+  // the name opened and the recall safe switch ("Protection Enabled") set.
+  void startWithShow(const std::wstring& name, std::int32_t protection) {
+    ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+    ASSERT_NO_FATAL_FAILURE(openShow(show(name)));
+    status("Snapshot", "Protection Enabled", "Value").setValue(protection);
+  }
   // STORE pressed and released on the control bay (the simulator's fourth
   // bay); true once the snapshot's two files are there.
   bool storeOnTheSurface(const std::wstring& folder) {
@@ -410,11 +418,8 @@ TEST_F(ShowRoad, AShowComesBackWithTheNextStartAndASnapshotCrossfadesIn) {
 }
 
 TEST_F(ShowRoad, TheCueKeysRecallTheCuesStoreMade) {
-  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  ASSERT_NO_FATAL_FAILURE(startWithShow(L"Gig", 0));
   const std::wstring gig = show(L"Gig");
-  ASSERT_NO_FATAL_FAILURE(openShow(gig));
-  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
   zelk::Attribute& names = status("Snapshot", "Cue List", "Cue Snapshot Names");
   zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
   const auto store = [&](double level, const wchar_t* name) {
@@ -459,11 +464,8 @@ TEST_F(ShowRoad, TheCueKeysRecallTheCuesStoreMade) {
 // desk, the desk comes back as it was, and the desk's own snapshot goes. UP
 // and DOWN move the current cue, DOWN held scrolls on to the last.
 TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
-  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  ASSERT_NO_FATAL_FAILURE(startWithShow(L"Gig", 0));
   const std::wstring gig = show(L"Gig");
-  ASSERT_NO_FATAL_FAILURE(openShow(gig));
-  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
   zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
   const auto file = [&](int n) { return snapshotFile(gig, n); };
   ASSERT_NO_FATAL_FAILURE(storeCues(gig, 3));
@@ -531,11 +533,8 @@ TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
 // and 3; "CueList - All Touch", "CueList - Delete Cue" and the question's
 // "Confirmation OK" delete the three cues and their snapshot files.
 TEST_F(ShowRoad, ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
-  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  ASSERT_NO_FATAL_FAILURE(startWithShow(L"Gig", 0));
   const std::wstring gig = show(L"Gig");
-  ASSERT_NO_FATAL_FAILURE(openShow(gig));
-  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
   zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
   const auto file = [&](int n) { return snapshotFile(gig, n); };
   ASSERT_NO_FATAL_FAILURE(storeCues(gig, 3));
@@ -596,11 +595,8 @@ TEST_F(ShowRoad, ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
 // releases the channel (LED dark) and the next RECALL brings input 3 back
 // too.
 TEST_F(ShowRoad, AnIsolatedChannelKeepsItsLevelThroughARecall) {
-  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+  ASSERT_NO_FATAL_FAILURE(startWithShow(L"Iso", 1));
   const std::wstring gig = show(L"Iso");
-  ASSERT_NO_FATAL_FAILURE(openShow(gig));
-  status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{1});
   const auto level = [&](int input) -> zelk::Attribute& {
     return at("Mixer\\Channels\\" + std::to_string(input) +
               "\\Functions\\Fader\\Parameters\\Level\\Attributes\\AudioValue");
