@@ -5,8 +5,9 @@
 // rectangle (none of the blank of a control without a library left); input
 // 3's pan set through the tree moves strip 3's pan bar; selecting strip 2
 // draws the "Border Active" bands on its input, pan and bus fields; "Copy" 2
-// on input 1 draws the copy frame of its input field; a strip lock draws the
-// padlock of its label.
+// on input 1 draws the copy frame of its input field; strip 3's ISO key gives
+// its input and pan fields the isolation look; a strip lock draws the padlock
+// of its label.
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,27 @@ TEST_P(OverviewColumn, TheFieldsPaintTheirRectanglesAndFollowTheTree) {
     return picture.pixel(input->rect.left + 1, input->rect.top + 30) == kCopyPaste;
   };
   EXPECT_TRUE(framed(pictureWhen(framed))) << "input 1 shows no copy frame";
+
+  // Strip 3's ISO key: input 3 isolated, its input and pan fields take the
+  // isolation look; strip 4's stay as they were.
+  const Placed* input3 = field(L"ZelkInputOverviewControl", "3");
+  const Placed* input4 = field(L"ZelkInputOverviewControl", "4");
+  const Placed* pan4 = field(L"ZelkPanOverviewControl", "4");
+  ASSERT_NE(input3, nullptr);
+  ASSERT_NE(input4, nullptr);
+  ASSERT_NE(pan4, nullptr);
+  const draw::Surface plain = pictureWhen([](const draw::Surface&) { return true; });
+  set("VirtualDesk\\Strips\\3\\Buttons\\Iso\\Attributes\\Value", std::int32_t{1});
+  set("VirtualDesk\\Strips\\3\\Buttons\\Iso\\Attributes\\Value", std::int32_t{0});
+  const draw::Surface isolated = pictureWhen([&](const draw::Surface& picture) {
+    return !same(picture, plain, input3->rect) && !same(picture, plain, pan->rect);
+  });
+  EXPECT_FALSE(same(isolated, plain, input3->rect)) << "input 3's field shows no isolation";
+  EXPECT_FALSE(same(isolated, plain, pan->rect)) << "strip 3's pan field shows no isolation";
+  EXPECT_TRUE(same(isolated, plain, input4->rect)) << "strip 4's input field changed";
+  EXPECT_TRUE(same(isolated, plain, pan4->rect)) << "strip 4's pan field changed";
+  EXPECT_TRUE(isolated.writePng(std::filesystem::current_path() /
+                                ("gui_overview_fields_isolated_" + plat::toUtf8(GetParam()) + ".png")));
 
   // Strip 1 locked: its label's padlock.
   const Placed* label = field(L"ZelkLabelOverviewControl", "1");
