@@ -49,7 +49,7 @@ bool ExtShowListMaintainer::surfaceActive() const { return displayExtStorage_.ge
 void ExtShowListMaintainer::refreshList() {
   changed_ = false;
   std::vector<std::wstring> list;
-  scanRoot(false, root_, list, false);
+  scanRoot(root_, list, nullptr, false);
   publish(std::move(list));
 }
 

@@ -76,12 +76,15 @@ LocalShowListMaintainer::~LocalShowListMaintainer() {
 }
 
 void LocalShowListMaintainer::refreshList() {
+  // The read-only (default) shows first, when they are displayed, then the
+  // others: one pass over the folder.
   std::vector<std::wstring> list;
+  std::vector<std::wstring> defaults;
   const bool withDefaults = displayDefaults_.getValueAsLong() == 1;
-  const std::int32_t defaults = withDefaults ? scanRoot(true, root_, list, true) : 0;
-  scanRoot(false, root_, list, true);
-  numberOfDefaultShows_.setValue(defaults);
-  publish(std::move(list));
+  scanRoot(root_, list, withDefaults ? &defaults : nullptr, true);
+  numberOfDefaultShows_.setValue(static_cast<std::int32_t>(defaults.size()));
+  defaults.insert(defaults.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+  publish(std::move(defaults));
 }
 
 bool LocalShowListMaintainer::isReadOnlyShow(const std::wstring& folder) const {

@@ -139,9 +139,10 @@ bool ShowListMaintainer::hasRoomFor(const std::wstring& sourceFolder) const {
 
 // ---- Listing ---------------------------------------------------------------------
 
-std::int32_t ShowListMaintainer::scanRoot(bool readOnly, const std::wstring& root, std::vector<std::wstring>& out,
-                                          bool filter) {
+void ShowListMaintainer::scanRoot(const std::wstring& root, std::vector<std::wstring>& out,
+                                  std::vector<std::wstring>* readOnlyOut, bool filter) {
   const std::size_t first = out.size();
+  const std::size_t firstReadOnly = readOnlyOut != nullptr ? readOnlyOut->size() : 0;
   auto folders = plat::fs::listDirectory(root, L"*", plat::fs::EntryKinds::folders);
   bool refusedOne = false;
   if (folders) {
@@ -153,7 +154,11 @@ std::int32_t ShowListMaintainer::scanRoot(bool readOnly, const std::wstring& roo
       const std::wstring path = appendPath(root, folder.name);
       auto showFiles = plat::fs::listDirectory(path, L"Show.snp*", plat::fs::EntryKinds::files);
       if (!showFiles || showFiles->empty()) continue;
-      if (filter && files_.isReadOnly(appendPath(path, showFileIn(*showFiles))) != readOnly) continue;
+      std::vector<std::wstring>* into = &out;
+      if (filter && files_.isReadOnly(appendPath(path, showFileIn(*showFiles)))) {
+        into = readOnlyOut;
+        if (into == nullptr) continue;
+      }
       std::wstring entry = makeEntry(folder.name, L"");
       const auto written = neighbours_.showFileTime(appendPath(path, showFiles->front().name));
       if (written) {
@@ -161,17 +166,21 @@ std::int32_t ShowListMaintainer::scanRoot(bool readOnly, const std::wstring& roo
       } else {
         showFileUnreadable(entry, written.error());
       }
-      out.push_back(std::move(entry));
+      into->push_back(std::move(entry));
     }
   }
   if (refusedOne) trace(L"show folders whose names hold \"%\" are not listed: " + root);
-  sortEntries(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), sortingMode_.getValueAsLong());
+  const std::int32_t sorting = sortingMode_.getValueAsLong();
   const std::int32_t dates = dateFormat_.getValueAsLong();
   const std::int32_t times = timeFormat_.getValueAsLong();
-  for (std::size_t i = first; i < out.size(); ++i)
-    out[i] = displayEntry(out[i], dates, times);
+  const auto finish = [&](std::vector<std::wstring>& part, std::size_t from) {
+    sortEntries(part.begin() + static_cast<std::ptrdiff_t>(from), part.end(), sorting);
+    for (std::size_t i = from; i < part.size(); ++i)
+      part[i] = displayEntry(part[i], dates, times);
+  };
+  if (readOnlyOut != nullptr) finish(*readOnlyOut, firstReadOnly);
+  finish(out, first);
   freeSpace_.setValue(root.empty() ? 0.0 : files_.freeSpace(root));
-  return static_cast<std::int32_t>(out.size() - first);
 }
 
 void ShowListMaintainer::showFileUnreadable(std::wstring& entry, int) { entry.append(kUnreadableTime); }

@@ -202,10 +202,12 @@ class ShowListMaintainer : public files::FilesEventSink,
   // hands the others on.
   void onTimer(util::TimerEvent& timer) override;
 
-  // The shows of a root appended to out, sorted among themselves and
-  // rewritten for display; with filter only those whose read-only state is
-  // readOnly. Writes the root's free space. The number of shows found.
-  std::int32_t scanRoot(bool readOnly, const std::wstring& root, std::vector<std::wstring>& out, bool filter);
+  // The shows of a root in one pass, appended to out, sorted among
+  // themselves and rewritten for display; with filter the read-only ones go
+  // to readOnlyOut instead (sorted there the same way) and are left out when
+  // it is null. Writes the root's free space.
+  void scanRoot(const std::wstring& root, std::vector<std::wstring>& out, std::vector<std::wstring>* readOnlyOut,
+                bool filter);
   // Publishes the list and the selection: by the remembered name after a
   // re-sort or a copy, else the old index clamped to the list.
   void publish(std::vector<std::wstring> list);
