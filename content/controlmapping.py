@@ -239,8 +239,10 @@ def tactronix_group(surface):
     """The touch-screen sections of a channel strip (knob, touch and key of
     each): "Page p" shows the elements of page p of the virtual strip (with
     two sections, elements 2p-1 and 2p); "Effect" gives strip n the elements
-    of the bay's selected effect (with two sections, 2n-1 and 2n). The strip's
-    "TouchMappingMode" may choose another page while the bay shows a page."""
+    of the bay's selected effect under its sections, numbered as the bay
+    type's Tactronix cells are, row by row (with two sections of eight
+    strips, n above and n + 8 below). The strip's "TouchMappingMode" may
+    choose another page while the bay shows a page."""
     sections = surface.sections
     count = len(sections)
     pages = [f"Page {p}" for p in range(1, 16 // count + 1)]
@@ -255,8 +257,9 @@ def tactronix_group(surface):
         knob = {page: to(f"Tactronix Knob {element(p)}") for p, page in enumerate(pages, 1)}
         button = {page: to(f"Tactronix Button {element(p)}") for p, page in enumerate(pages, 1)}
         for n, key in enumerate(effect_keys, 1):
-            knob[key] = to(f"Tactronix Knob {element(n)}") if element(n) <= 16 else NOTHING
-            button[key] = to(f"Tactronix Button {element(n)}") if element(n) <= 16 else NOTHING
+            cell = n + index * surface.strips
+            knob[key] = to(f"Tactronix Knob {cell}") if cell <= 16 else NOTHING
+            button[key] = to(f"Tactronix Button {cell}") if cell <= 16 else NOTHING
         group.add("Knobs", section, knob)
         group.add("Touches", section, knob)
         group.add("Buttons", section, button)

@@ -1044,7 +1044,8 @@ def fx_common_fields():
         *_strings(8, "TYPE", ""), Property(10, path(fx.CONFIGURE)),
         *_strings(12, "Input Text Label OFF", "Input Text Label ON"), Property(14, const("Long", "1")),
         *_fx_backgrounds(15, fx_brightness(fx.TYPE_CELL)), Property(17, const("Long", "1")),
-        *_strings(18, "TCX Cross Button", "TCX Minus Button"), Property(20, const("Long", "1"))]))
+        *_strings(18, "TCX Cross Button", "TCX Minus Button"), Property(20, const("Long", "1"))]),
+        elements=((fx.KEY, (("Default", fx.CONFIGURE_KEY),)),))
     mix = path(fx.UNIT + "Attributes\\Mix/Wet")
     mix_field = Control("FX Mix", (100, 86), by_id([
         Property(3, const("String", "FX")), Property(4, const("String", fx_brightness(fx.MIX_CELL))),

@@ -160,8 +160,15 @@ def substitute_index(text, n):
     return INDEX.sub(number, text)
 
 
+# What the touch-screen map logic fills into a destination text as it binds it (the bound strip's name, the bay's
+# number and name), as any of their values.
+BINDING_PLACEHOLDERS = {"%channel%": "1", "%bay%": "1", "%bayname%": "Rovudivado 1"}
+
+
 def destination_fault(value, destinations):
     """What is wrong with one destination text, or None."""
+    for placeholder, filled in BINDING_PLACEHOLDERS.items():
+        value = (value or "").replace(placeholder, filled, 1)
     direct = DIRECT.match(value or "")
     if direct:
         if direct.group(1).split("\\", 1)[0] not in TREES:

@@ -148,9 +148,11 @@ TEST_P(Screenshot, RefusesWhatItCannotDo) {
   EXPECT_NE(missing.find("no attribute Mixer\\No Such Item\\Attributes\\Value"), std::string::npos) << missing;
 }
 // The touch road through the emulation's clicks: on the rack (the menu and
-// its FX page through their keys) a click on column 3 selects unit 3; on the
-// type page, opened by its key, clicks on "Delays" and on "Pong" (the delays'
-// key 8: column 2, row 2 of the grid) make unit 3 a "Pong Delay".
+// its FX page through their keys) a click on column 3 selects unit 3 and the
+// Tactronix row shows its page; a click on the key under the row's TYPE
+// field (strip 1's upper key, on Ke1 its one key below the row) opens the
+// type page, where clicks on "Delays" and on "Pong" (the delays' key 8:
+// column 2, row 2 of the grid) make unit 3 a "Pong Delay".
 TEST_P(Screenshot, ClicksOnTheRackAndTheTypePageChooseTheUnitsAlgorithm) {
   const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control;
   const auto press = [&](const std::string& key) {
@@ -162,15 +164,16 @@ TEST_P(Screenshot, ClicksOnTheRackAndTheTypePageChooseTheUnitsAlgorithm) {
     for (const std::string& option : press(key))
       options.push_back(option);
   options.insert(options.end(), {"--click", "250," + std::to_string(kRackTop + 95)});
-  for (const std::string& option : press("Configure FX Type"))
-    options.push_back(option);
+  options.insert(options.end(), {"--click", GetParam().word == "ke1" ? "25,480" : "25,400"});
   options.insert(options.end(),
                  {"--click", "750,225", "--click", "150,75", "--follow", bay + "\\Attributes\\SelectedItem", "--follow",
-                  "Mixer\\Effects\\3\\Attributes\\Algorithm"});
+                  bay + "\\Attributes\\TactronixStateMachine", "--follow", "Mixer\\Effects\\3\\Attributes\\Algorithm"});
   int code = 0;
   const std::string output = run("typed", options, code);
   ASSERT_EQ(code, 0) << output;
   EXPECT_NE(output.find(bay + "\\Attributes\\SelectedItem = 3"), std::string::npos) << output;
+  EXPECT_NE(output.find(bay + "\\Attributes\\TactronixStateMachine = Menu - FX - Configure FX Type"), std::string::npos)
+      << "the key under TYPE did not open the type page: " << output;
   EXPECT_NE(output.find("Mixer\\Effects\\3\\Attributes\\Algorithm = Pong Delay"), std::string::npos) << output;
   EXPECT_TRUE(picture("typed", "FX - Configure FX Type", GetParam().control));
 }

@@ -10,7 +10,9 @@
 // card state set to "error" through the tree turns its box red; a patch
 // override the Patch plug-in asks paints its question over the page, the
 // message in the question's screen, and "Confirmation Cancel" closes it with
-// the output still fed as before.
+// the output still fed as before. On the effects unit's page of the Tactronix
+// row below the touch screen, PRE repaints its value with the unit's
+// pre-delay.
 
 #include <gtest/gtest.h>
 
@@ -351,6 +353,46 @@ TEST_P(SystemMenuRoad, TheSystemPagesPaintTheDeskTheBoxesTheRacksCardsAndAPatchQ
   EXPECT_TRUE(shows({"Menu - Tabs", "Menu - System - Local I/O"})) << testing::PrintToString(visible());
   EXPECT_EQ(asked.output->getAttributes().find("Connect").getValueAsItemReference().getItem(),
             static_cast<zelk::GenericItem*>(asked.user));
+}
+
+// The selected unit's page on the control bay's Tactronix row: a hall's PRE
+// in cell 3 (the first row's third cell, Ke1's one row at 325) paints the
+// unit's "Pre Delay" in its value box as it changes, and its old value as
+// before once it is back; the next cell stays as it was.
+TEST_P(SystemMenuRoad, TheEffectsRowRepaintsPreWithTheUnitsPreDelay) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::string unit = "Mixer\\Effects\\3\\";
+  at(unit + "Attributes\\Algorithm").setValue(std::wstring(L"Large Hall"));
+  press("Menu");
+  press("Menu FX");
+  press("Select Effect 3");
+  ASSERT_EQ(bayAttribute("TactronixStateMachine").getValueAsString(), L"Menu - FX - Selected");
+  const int top = ke1() ? 325 : 332;
+  const draw::Rect pre{200, top, 300, top + 86};
+  const draw::Rect value{200, top + 14, 250, top + 30};  // the value line below the description
+  const draw::Rect next{300, top, 400, top + 86};
+  const auto painted = [&](const draw::Surface& p) { return p.height() >= pre.bottom && brightPixels(p, value) > 0; };
+  const draw::Surface before = pictureWhen(painted);
+  keep(before, "fx_pre_before");
+  ASSERT_GE(before.height(), pre.bottom) << "the bay's window does not hold the Tactronix row";
+  ASSERT_GT(brightPixels(before, value), 0) << "PRE shows no value";
+
+  zelk::Attribute& delay = at(unit + "Functions\\Large Hall\\Parameters\\Pre Delay\\Attributes\\AudioValue");
+  const auto set = [&](double ms) {
+    if (delay.getType() == zelk::kTypeLong)
+      delay.setValue(std::int32_t(ms));
+    else
+      delay.setValue(ms);
+  };
+  const double old = delay.getType() == zelk::kTypeLong ? delay.getValueAsLong() : delay.getValueAsDouble();
+  set(old + 120);
+  const draw::Surface changed = pictureWhen([&](const draw::Surface& p) { return !guitest::same(p, before, value); });
+  keep(changed, "fx_pre_changed");
+  EXPECT_FALSE(guitest::same(changed, before, value)) << "PRE's value box did not repaint";
+  EXPECT_TRUE(guitest::same(changed, before, next)) << "the cell beside PRE repainted";
+  set(old);
+  const draw::Surface back = pictureWhen([&](const draw::Surface& p) { return guitest::same(p, before, pre); });
+  EXPECT_TRUE(guitest::same(back, before, pre)) << "PRE does not paint its old value as before";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SystemMenuRoad, testing::Values("di6", "ke1"),

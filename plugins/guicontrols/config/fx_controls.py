@@ -83,6 +83,8 @@ KNOB = "\\Knobs\\Tactronix Knob %0%"
 KEY = "\\Buttons\\Tactronix Button %0%"
 # The map-logic destination of the TAP key under a tempo field (plugins/maplogic/config/dynamic_content.py).
 TAP = "Tap"
+# The key under the TYPE field presses the bay's "Configure FX Type", which opens the type page.
+CONFIGURE_KEY = "%VirtualDesk\\Bays\\%bayname%\\Buttons\\Configure FX Type\\Attributes\\Value%%DIRECT%"
 NEVER_SHOWN = ("Effect ID",)
 CELLS = tuple(range(3, 9)) + tuple(range(10, 17))
 TYPE_CELL, MIX_CELL, LOGO_CELL = 1, 2, 9

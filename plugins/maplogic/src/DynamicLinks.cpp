@@ -265,6 +265,8 @@ void DynamicDirectLink::bindPath(std::size_t index, const std::string& path) {
   std::string rest = path.size() >= 2 ? path.substr(1, path.size() - 2) : std::string();
   if (const std::size_t mark = rest.find("%DIRECT"); mark != std::string::npos) {
     rest.erase(mark);
+    // The touch-screen definitions enclose the path in "%" before "%DIRECT%".
+    if (!rest.empty() && rest.back() == '%') rest.pop_back();
     direct_[index] = 1;
   }
   targets_[index] = services().host != nullptr ? services().host->getAttribute(rest) : nullptr;

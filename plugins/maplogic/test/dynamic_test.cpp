@@ -372,6 +372,10 @@ TEST_F(DynamicLinkTest, ADefinitionNamingWhatTheChannelLacksLeavesTheElementUnbo
   name(button, 0, L"%Mixer\\Channels\\1\\Functions\\Fader\\Parameters\\Mute\\Attributes\\Value%DIRECT%");
   press(button, 0, 5);
   EXPECT_EQ(mute.getValueAsLong(), 5);
+  // The touch-screen definitions' form: the path enclosed in "%", then "%DIRECT%".
+  name(button, 0, L"%Mixer\\Channels\\1\\Functions\\Fader\\Parameters\\Mute\\Attributes\\Value%%DIRECT%");
+  press(button, 0, 3);
+  EXPECT_EQ(mute.getValueAsLong(), 3);
 }
 
 class DynamicMappingsTest : public MapLogicFixture {

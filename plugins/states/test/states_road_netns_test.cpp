@@ -44,6 +44,11 @@ class StatesRoad : public zelktest::RoadTest {
     if (attribute.getType() == zelk::kTypeLongArray) return attribute.getValueAsLongArray();
     return {attribute.getValueAsLong()};
   }
+  // A parameter's value, whether the mixer holds it as a long or a double.
+  static double number(const zelk::Attribute& attribute) {
+    if (attribute.getType() == zelk::kTypeLong) return attribute.getValueAsLong();
+    return attribute.getValueAsDouble();
+  }
   std::size_t logLines() {
     const auto text = plat::fs::readFile(host_->plugins().getValue(L"DataDirectory") + L"\\Logfiles\\States.log");
     std::size_t lines = 0;
@@ -232,8 +237,11 @@ TEST_F(StatesRoad, ATouchOnTheRacksColumnSelectsItsUnit) {
 
 // The selected unit's algorithm page on the control bay's Tactronix row: on
 // "Select Effect 3" the row shows the fields of unit 3's hall (TYPE, MIX,
-// the logo and PRE in cell 3), and the unit's algorithm turning to "Pong
-// Delay" swaps the row to the delay page.
+// the logo and PRE in cell 3); the knobs under the row turn the parameters
+// of the cells above them (strip 3's upper section PRE in cell 3, its lower
+// one the parameter of cell 11); the unit's algorithm turning to "Pong
+// Delay" swaps the row to the delay page, and the key under TYPE (strip 1's
+// upper section) opens the type page.
 TEST_F(StatesRoad, TheTactronixRowShowsTheSelectedUnitsAlgorithmPage) {
   ASSERT_NO_FATAL_FAILURE(start());
   const std::string bay = "VirtualDesk\\Bays\\Rovudivado 1\\";
@@ -265,11 +273,41 @@ TEST_F(StatesRoad, TheTactronixRowShowsTheSelectedUnitsAlgorithmPage) {
     EXPECT_TRUE(placed(common)) << common;
   EXPECT_EQ(at(row + "FX Large Hall Cell 3\\Attributes\\ControlName").getValueAsString(), L"FX Large Hall Pre Delay");
 
+  // The knob under a cell turns the cell's parameter and no other.
+  const auto parameterOf = [&](int cell) {
+    const std::string field = plat::toUtf8(
+        at(row + "FX Large Hall Cell " + std::to_string(cell) + "\\Attributes\\ControlName").getValueAsString());
+    return unit + "Functions\\Large Hall\\Parameters\\" + field.substr(std::string("FX Large Hall ").size()) +
+           "\\Attributes\\AudioValue";
+  };
+  ASSERT_TRUE(placed("FX Large Hall Cell 11"));
+  zelk::Attribute& pre = at(parameterOf(3));
+  zelk::Attribute& lower = at(parameterOf(11));
+  const double preBefore = number(pre);
+  const double lowerBefore = number(lower);
+  type("turn 4 3/TACTRONIX 1 4");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return number(pre) != preBefore; }, 10s))
+      << "strip 3's upper knob does not turn PRE";
+  EXPECT_EQ(number(lower), lowerBefore);
+  const double preTurned = number(pre);
+  type("turn 4 3/TACTRONIX 2 4");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return number(lower) != lowerBefore; }, 10s))
+      << "strip 3's lower knob does not turn " << parameterOf(11);
+  EXPECT_EQ(number(pre), preTurned);
+
   at(unit + "Attributes\\Algorithm").setValue(std::wstring(L"Pong Delay"));
   EXPECT_TRUE(zelktest::pumpUntil([&] { return placed("FX Pong Delay Cell 3"); }, 10s))
       << "the row stays on the hall page";
   EXPECT_FALSE(placed("FX Large Hall Cell 3"));
   EXPECT_EQ(at(row + "FX Pong Delay Cell 3\\Attributes\\ControlName").getValueAsString(), L"FX Pong Delay Delay");
+
+  // The key under TYPE.
+  zelktest::pumpUntil([] { return false; }, 300ms);
+  type("press 4 1/TACTRONIX 1");
+  type("release 4 1/TACTRONIX 1");
+  zelk::Attribute& machine = at(bay + "Attributes\\TactronixStateMachine");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return machine.getValueAsString() == L"Menu - FX - Configure FX Type"; }, 10s))
+      << "the key under TYPE left the machine in " << plat::toUtf8(machine.getValueAsString());
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ zelk::GenericItem* named(const zelk::Attribute& reference) { return reference.ge
 // or is no path there.
 zelk::Attribute* findBelow(zelk::GenericItem& item, const std::string& path) {
   try {
-    SearchImpl search(item.getName() + "\\" + path);
+    // An element's path may begin with its separator (\Knobs\..., as the definitions write it).
+    SearchImpl search(item.getName() + (path.starts_with('\\') ? "" : "\\") + path);
     item.search(search);
     const std::vector<zelk::Attribute*> found = search.getResults();
     return found.empty() ? nullptr : found.front();

@@ -32,8 +32,9 @@ class TouchFixture : public testing::Test {
     desk = virtualdesk::findVirtualDesk(host);
     ASSERT_NE(physical, nullptr);
     ASSERT_NE(desk, nullptr);
-    types.addType("Encoder", {{"Knobs\\Tactronix Knob %0%", {{"Default", L"Level"}, {"Fine", L"Fine %channel%"}}},
-                              {"Buttons\\Tactronix Button %0%", {{"Default", L"On"}}}});
+    // The shipped definitions write an element as a path below the strip, with its leading separator.
+    types.addType("Encoder", {{"\\Knobs\\Tactronix Knob %0%", {{"Default", L"Level"}, {"Fine", L"Fine %channel%"}}},
+                              {"\\Buttons\\Tactronix Button %0%", {{"Default", L"On"}}}});
     types.addType("Labelled", {{"Knobs\\Tactronix Knob %0%", {{"Default", L"%channel% %bay% %bayname% %0%|%1%|%2%"}}}});
     types.addType("Touch", {});
   }

@@ -69,9 +69,15 @@ struct DeskNames {
 // The strips are numbered on from `first`, which is left after the bay's last.
 void readBay(const plat::XmlNode& bay, DeskNames& names, int& first) {
   auto record = [&](const std::string& collection, const std::string& name, int id) {
-    if (collection == "Buttons" || collection == "Touches")
+    // A touch shares its name with its section's key ("1/TACTRONIX 1"): the
+    // name presses the key, "<name> touch" the touch (a touch without a key
+    // of its name, "1/FADER", takes the name as well).
+    if (collection == "Buttons")
       names.buttons[name] = id;
-    else if (collection == "Faders")
+    else if (collection == "Touches") {
+      names.buttons[name + " touch"] = id;
+      names.buttons.emplace(name, id);
+    } else if (collection == "Faders")
       names.faders[name] = id;
     else if (collection == "Knobs" || collection == "TactronixKnobs")
       names.encoders[name] = id;
