@@ -130,6 +130,10 @@ MODES = [
     Mode("MainMenu", "Main Menu Show Bottom", C, "TouchBottom", ["SnapshotScope"],
          [(VB + "VirtualStripTouchMappingMode_MenuScreen", "MainMenu_Show")]),
     Mode("CueList", "Show Menu", C, "TouchTopLeft", ["CueList"], [(TOUCH_TOP_LEFT, "Show")]),
+    # The clipboard library over the whole touch screen while its state (the
+    # control bay's "ClipboardLibrary CopyTo" or "... PasteFrom") shows it.
+    Mode("ClipboardLibrary", "Clipboard Library", C, "TouchTopLeft", ["ClipboardLibraryScreen"],
+         [(TOUCH_TOP_LEFT, "ClipboardLibrary")]),
     # The cue list's questions over the page, each while its state's touch mode is the page.
     *(Mode("ScreenModes", question, C, "TouchTopLeft", [question], [(TOUCH_TOP_LEFT, question)])
       for question in CUE_LIST_QUESTIONS),
