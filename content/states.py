@@ -244,7 +244,8 @@ def menu_page_states(leave):
             boxes if page == content.STAGEBOX_PAGE else [])
         states.append(State(page, "Menu", control_screen(mode) + [Set("CurrentMenu", "SYSTEM")],
                             keys + to_tabs() + [Transition("EXIT", "Menu")] + leave))
-    units = [Transition(key.upper(), "%", [Set("CurrentMenuGPIOScreen", unit)])
+    # The unit keys stay on the GPIO page (a transition to the page itself keeps its way back).
+    units = [Transition(key.upper(), "Menu - GPIO", [Set("CurrentMenuGPIOScreen", unit)])
              for key, unit in content.GPIO_SCREEN_KEYS]
     for _, state, mode in content.MENU_TABS:
         if state.startswith("Menu - ") and not any(state == made.name for made in states) and \

@@ -211,6 +211,51 @@ TEST_P(Screenshot, ClicksThroughTheSystemMenuAndPowerOffEndTheProgramWithTwo) {
   }
 }
 
+// The GPIO page and the clipboard library through the emulation's clicks:
+// the GPIO tab shows the local contacts with LOCAL I/O lit, a click on STAGE
+// BOX lights it and the stage boxes' table on the same page; the clipboard
+// key (the control bay's "ClipboardLibrary CopyTo") shows the library over
+// the whole touch screen.
+TEST_P(Screenshot, ClicksOnTheGpioPagesStageBoxKeyAndShowsTheClipboardLibrary) {
+  const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control;
+  const std::string menu = bay + "\\Buttons\\Menu\\Attributes\\Value";
+  int code = 0;
+  const std::string output =
+      run("gpio",
+          {"--show", "Menu - GPIO", "--set", menu + "=1", "--set", menu + "=0", "--click", "337,33", "--click",
+           "749,199", "--follow", bay + "\\Attributes\\CurrentMenuGPIOScreen", "--follow",
+           bay + "\\Attributes\\TactronixStateMachine"},
+          code);
+  ASSERT_EQ(code, 0) << output;
+  const std::size_t shown = output.find(bay + "\\Attributes\\TactronixStateMachine = Menu - GPIO\n");
+  EXPECT_NE(shown, std::string::npos) << output;
+  const std::size_t boxes = output.find(bay + "\\Attributes\\CurrentMenuGPIOScreen = Stagebox\n", shown);
+  ASSERT_NE(boxes, std::string::npos) << output;
+  EXPECT_EQ(output.find(bay + "\\Attributes\\TactronixStateMachine = Menu\n", boxes), std::string::npos)
+      << "STAGE BOX left the GPIO page\n"
+      << output;
+  const auto page = picture("gpio", "Menu - GPIO", GetParam().control);
+  ASSERT_TRUE(page) << output;
+  const auto bright = [&](draw::Rect area) {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        const draw::Colour c = page->pixel(x, y);
+        count += (int(draw::redOf(c)) + draw::greenOf(c) + draw::blueOf(c)) / 3 > 200;
+      }
+    return count;
+  };
+  // A lit key's face is the light picture; an unlit one shows its caption only.
+  EXPECT_GT(bright({701, 176, 798, 223}), 97 * 47 / 2) << "STAGE BOX is not lit";
+  EXPECT_LT(bright({701, 126, 798, 173}), 97 * 47 / 2) << "LOCAL I/O stays lit";
+
+  const std::string copy = bay + "\\Buttons\\ClipboardLibrary CopyTo\\Attributes\\Value";
+  const std::string library =
+      run("clipboard", {"--show", "ClipboardLibraryScreen", "--set", copy + "=1", "--set", copy + "=0"}, code);
+  ASSERT_EQ(code, 0) << library;
+  EXPECT_TRUE(picture("clipboard", "ClipboardLibraryScreen", GetParam().control)) << library;
+}
+
 // The keyboard page through the emulation's clicks: opened on channel 1's
 // label (as the clipboard library's rename opens it, with the label's path),
 // clicks on "h", "i" and the right arrow type "hi" into the mixer's label

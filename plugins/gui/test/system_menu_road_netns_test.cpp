@@ -12,7 +12,9 @@
 // message in the question's screen, and "Confirmation Cancel" closes it with
 // the output still fed as before. On the effects unit's page of the Tactronix
 // row below the touch screen, PRE repaints its value with the unit's
-// pre-delay.
+// pre-delay. The GPIO page lists the rack's local contacts, moves its
+// selection with the bay's down key and shows the stage boxes' table on
+// STAGE BOX.
 
 #include <gtest/gtest.h>
 
@@ -393,6 +395,42 @@ TEST_P(SystemMenuRoad, TheEffectsRowRepaintsPreWithTheUnitsPreDelay) {
   set(old);
   const draw::Surface back = pictureWhen([&](const draw::Surface& p) { return guitest::same(p, before, pre); });
   EXPECT_TRUE(guitest::same(back, before, pre)) << "PRE does not paint its old value as before";
+}
+
+// The GPIO tab's page with the rack's contacts: once the first snapshot is
+// applied it lists Signaling's local inputs with LOCAL I/O lit, "GPI Local
+// I/O Down" moves the selected input one row down and the table repaints,
+// and STAGE BOX lights its key over the stage boxes' table.
+TEST_P(SystemMenuRoad, TheGpioPageListsTheLocalContactsAndMovesItsSelection) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  press("Menu");
+  press("Menu Tab GPIO");
+  ASSERT_TRUE(shows({"Menu - Tabs", "Menu - GPIO"})) << testing::PrintToString(visible());
+  at(kFirstSnapshot).setValue(std::int32_t{1});
+  const std::string inputs = "Status\\Categories\\GPIO\\Parameters\\GPI Local I/O\\Attributes\\";
+  zelk::Attribute& pins = at(inputs + "Pin");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return pins.getValueAsStringArray().size() >= 2; }, kCardLimit))
+      << "the rack's local inputs did not come";
+  const draw::Rect table{0, kPageTop, 690, kPageTop + 245};
+  const draw::Surface listed = pictureWhen([](const draw::Surface& p) { return lit(p, categoryKey(1)); });
+  keep(listed, "gpio_local");
+  EXPECT_TRUE(lit(listed, categoryKey(1))) << "LOCAL I/O is not lit";
+  EXPECT_GT(brightPixels(listed, table), 200) << "no rows in the table";
+
+  zelk::Attribute& selection = at(inputs + "CurrentSelection");
+  const std::int32_t before = selection.getValueAsLong();
+  press("GPI Local I/O Down");
+  EXPECT_EQ(selection.getValueAsLong(), before + 1);
+  const draw::Surface moved = pictureWhen([&](const draw::Surface& p) { return !guitest::same(p, listed, table); });
+  keep(moved, "gpio_moved");
+  EXPECT_FALSE(guitest::same(moved, listed, table)) << "the table did not repaint the selected row";
+
+  press("GPIO Screen Stagebox");
+  EXPECT_EQ(bayAttribute("CurrentMenuGPIOScreen").getValueAsString(), L"Stagebox");
+  const draw::Surface boxes = pictureWhen([](const draw::Surface& p) { return lit(p, categoryKey(2)); });
+  keep(boxes, "gpio_stagebox");
+  EXPECT_TRUE(lit(boxes, categoryKey(2))) << "STAGE BOX is not lit";
+  EXPECT_FALSE(lit(boxes, categoryKey(1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SystemMenuRoad, testing::Values("di6", "ke1"),
