@@ -297,6 +297,20 @@ def menu_page_screens(ke1):
     return screens
 
 
+def channel_scope_keys(bays, layers):
+    """The control bay's channel scope page's keys (list_page_screens.py) with the bay keys of `bays` bays and the
+    channel keys below `layers` layers."""
+    tables = list_page_screens
+    key = tables.CHANNEL_SCOPE_KEY
+    top = (tables.CHANNEL_SCOPE_LAYERS - layers) * key
+    rows = [(k, top + key * (k // 8)) for k in range(tables.CHANNEL_SCOPE_CHANNELS)]
+    channels = tuple((f"ChannelScope Select Channel {k + 1}", (key * (k % 8), y, key * (k % 8) + key, y + key))
+                     for k, y in rows if y + key <= tables.CHANNEL_SCOPE_BUS_ROW)
+    bay_keys = tuple((f"ChannelScope Select Bay {b}", (550 + key * (b - 1), 100, 600 + key * (b - 1), 150))
+                     for b in range(1, bays + 1))
+    return bay_keys + channels + tables.CHANNEL_SCOPE_FIXED_KEYS
+
+
 def list_pages():
     """The list pages with their keys' touch cells (list_page_screens.py)."""
     tables = list_page_screens
@@ -313,6 +327,18 @@ def list_pages():
     screens["Menu - GPIO"] = Screen(per_bay_groups=(Group(conditions=(tables.GPIO_SCREEN,), alternatives=tuple(
         Alternative((value,), keyed(definition, definition, *tables.MENU_PAGE, keys))
         for value, definition, keys in tables.GPIO_PAGES)),))
+    # The control bay's channel scope page: the keys of the five layers, or per largest bank count.
+    page = tables.CHANNEL_SCOPE_PAGE
+    banked = set(tables.CHANNEL_SCOPE_BANKED.split(","))
+    screens[("ChannelScope", "Rovudivado")] = Screen(per_bay=tuple(
+        Control(*keyed(*page, channel_scope_keys(bays, tables.CHANNEL_SCOPE_LAYERS))[:7], products=shown)
+        for bays, models in tables.CHANNEL_SCOPE_BAYS
+        for shown in [",".join(m for m in models.split(",") if m not in banked)] if shown), per_bay_groups=tuple(
+        Group((tables.CHANNEL_SCOPE_BANKS,), tuple(
+            Alternative((str(layers),), keyed(*page, channel_scope_keys(bays, layers)))
+            for layers in range(1, tables.CHANNEL_SCOPE_LAYERS + 1)), products=shown)
+        for bays, models in tables.CHANNEL_SCOPE_BAYS
+        for shown in [",".join(m for m in models.split(",") if m in banked)] if shown))
     return screens
 
 

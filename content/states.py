@@ -330,9 +330,26 @@ def function_key_setup_state(leave):
                  [t for t in leave if t.to != "Menu"])
 
 
+def to_channel_scope():
+    return [Transition(content.CHANNEL_SCOPE_KEY.upper(), content.CHANNEL_SCOPE_STATE)]
+
+
+def channel_scope_state(leave):
+    """The channel scope page: its key again or EXIT goes back to the page it came from; every way out ends the
+    channel scope model's configuration."""
+    off = [Set(content.CHANNEL_SCOPE_ACTIVE, "0")]
+    back = [Transition([content.CHANNEL_SCOPE_KEY.upper(), "EXIT"], "%", off)]
+    away = [Transition(t.events, t.to, t.actions + off, t.conditions) for t in leave
+            if content.CHANNEL_SCOPE_KEY.upper() not in t.events]
+    return State(content.CHANNEL_SCOPE_STATE,
+                 entry=control_screen(content.CHANNEL_SCOPE_MODE, menu_screen=content.CHANNEL_SCOPE_MODE) +
+                 [Set(content.CHANNEL_SCOPE_ACTIVE, "1")], transitions=back + away)
+
+
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
     leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages()
+    leave += to_channel_scope()
     setup_pages = [Transition("FUNCTION KEY SETUP OPENED", content.FUNCTION_KEY_SETUP_STATE),
                    Transition("CHANNEL LINK OPENED", content.CHANNEL_LINK_STATE)]
     setup_leave = list(leave)
@@ -350,7 +367,8 @@ def rovudivado_machine():
               [Transition("MENU", "Default Rovudivado"), Transition("EXIT", "Default Rovudivado"),
                Transition("MENU FX", "Menu - FX - Reverix"), Transition("MENU SHOW", "Menu - Show"),
                Transition("SELECT MASTER", "Menu - Master")] + [t for t in to_tabs() if t.to != "Menu"] +
-              to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages()),
+              to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages() +
+              to_channel_scope()),
         State("Menu - FX - Reverix", "Menu", control_screen("FX") + tab_entry("Menu - FX - Reverix"),
               select_effect + [Transition("EXIT", "Menu")] + to_tabs() + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
@@ -373,6 +391,7 @@ def rovudivado_machine():
     states.append(channel_link_state("Default Rovudivado", "TouchMode", control_screen(content.CHANNEL_LINK_MODE),
                                      setup_leave))
     states.append(power_off_state())
+    states.append(channel_scope_state(leave))
     for screen in content.GEQ_SCREENS:
         states.append(State(f"GEQ Function Overview - {screen}", "Menu - Master", control_screen("GEQ"),
                             show_geq + [Transition("EXIT", "Menu - Master")] + leave))
@@ -385,6 +404,7 @@ def rovudivado_machine():
     keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
     keys += tab_keys() + [key for key, _ in content.SYSTEM_CATEGORY_KEYS + content.NETWORK_PAGE_KEYS]
     keys += [key for key, _ in content.STAGEBOX_KEYS + content.GPIO_SCREEN_KEYS] + [content.POWER_KEY]
+    keys += [content.CHANNEL_SCOPE_KEY]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events() +
                    show_events() + cuelist_events() + setup_page_events()[2:] + channel_link_events("TouchMode"),

@@ -13,10 +13,17 @@
 //                    messages page (the log writes the whole list at each
 //                    new line) and one Paint of it following the newest
 //   Floor/CopyMessages  copying the same 10,000 lines into a plain vector
+//   Deliver+Paint/ChannelScopeKe7k  the channel scope page of a Ke7k (five
+//                    bays, the selected bay's 64 channels over its four
+//                    banks, pairs among them, and its bus row) handed the
+//                    bay's lists, as a change of bay replaces them, and
+//                    painted
 // Targets: Deliver under 1 ms, Paint/CueList under 1.5 ms, Paint/ShowList
-// under 1 ms, Deliver+Paint/Messages under 3 ms; Deliver within twice its
-// floor, each paint within twice the rows' floor; the messages' ratio to
-// their copy is reported (a paint beside a copy of 10,000 lines).
+// under 1 ms, Deliver+Paint/Messages under 3 ms, Deliver+Paint/
+// ChannelScopeKe7k under 1.5 ms; Deliver within twice its floor, each paint
+// within twice the rows' floor; the messages' ratio to their copy is
+// reported (a paint beside a copy of 10,000 lines), the channel scope
+// page's to the rows (a page of forty keys beside seven rows).
 
 #include <benchmark/benchmark.h>
 
@@ -186,6 +193,61 @@ void FloorCopyMessages(benchmark::State& state) {
 }
 BENCHMARK(FloorCopyMessages)->Name("Floor/CopyMessages")->Unit(benchmark::kMicrosecond);
 
+// The lists of a Ke7k's fader bay of 64 channels (every fourth pair side by side, every seventh one above the
+// other) with its eight buses, as the channel scope model publishes them for the selected bay.
+std::vector<Delivered> channelScopeLists() {
+  constexpr int kChannels = 64;
+  Strings names, buses{L"AUX1", L"AUX2", L"AUX3", L"AUX4", L"GRP1", L"GRP2", L"MTX1", L"MTX2"};
+  Longs links, selected;
+  for (int c = 0; c < kChannels; ++c) {
+    names.push_back(L"CH " + std::to_wstring(c + 1));
+    selected.push_back(c % 3 == 0 ? 1 : 0);
+  }
+  for (int c = 0; c < kChannels; ++c) {
+    if (c % 8 == 0 && c + 1 < kChannels) {
+      links.insert(links.end(), {2, 0});
+      ++c;
+    } else {
+      links.push_back(1);
+    }
+  }
+  return {{1, Longs{4}},
+          {2, names},
+          {3, buses},
+          {4, links},
+          {5, Longs{1, 2, 0, 1, 1, 1, 2, 0}},
+          {6, Longs{5}},
+          {7, Strings{L"A", L"B", L"C", L"D"}},
+          {9, Strings{L"Dazedazo"}},
+          {10, selected},
+          {11, Longs{0, 1, 0, 1, 0, 0, 1, 0}},
+          {13, Longs{0, 0, 0, 0, 1, 1, 2, 2}},
+          {16, Longs{4, 3, 2, 4, 1}}};
+}
+
+void DeliverPaintChannelScope(benchmark::State& state) {
+  static zelkbench::BuiltControl built("ZelkChannelScopeConfigScreenControl", L"Ke7k bay 4, the largest bank count",
+                                       L"Ke7k");
+  const zelkbench::ControlPtr control = built.made();
+  std::vector<Delivered> lists = channelScopeLists();
+  // The single values go through their own setters (a long, a string), as the GUI hands them.
+  draw::Surface surface(800, 300);
+  draw::DrawContext dc(surface);
+  for (auto _ : state) {
+    for (const Delivered& list : lists) {
+      if (list.id == 1 || list.id == 6) {
+        control->SetAttribute(list.id, std::get<Longs>(list.value).front());
+      } else if (list.id == 9) {
+        control->SetAttribute(list.id, std::get<Strings>(list.value).front());
+      } else {
+        std::visit([&](const auto& value) { control->SetAttribute(list.id, value); }, list.value);
+      }
+    }
+    control->Paint(dc, 800, 300, false);
+  }
+}
+BENCHMARK(DeliverPaintChannelScope)->Name("Deliver+Paint/ChannelScopeKe7k")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,10 +255,12 @@ int main(int argc, char** argv) {
                                   {{"Deliver/CueList", "Floor/Copy", 2.0},
                                    {"Paint/CueList", "Floor/Rows", 2.0},
                                    {"Paint/ShowList", "Floor/Rows", 2.0},
-                                   {"Deliver+Paint/Messages", "Floor/CopyMessages", 4.0}},
+                                   {"Deliver+Paint/Messages", "Floor/CopyMessages", 4.0},
+                                   {"Deliver+Paint/ChannelScopeKe7k", "Floor/Rows", 8.0}},
                                   zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
                                   {{"Deliver/CueList", 1e-3},
                                    {"Paint/CueList", 1.5e-3},
                                    {"Paint/ShowList", 1e-3},
-                                   {"Deliver+Paint/Messages", 3e-3}});
+                                   {"Deliver+Paint/Messages", 3e-3},
+                                   {"Deliver+Paint/ChannelScopeKe7k", 1.5e-3}});
 }

@@ -1,5 +1,5 @@
 // scripts/screenshot with its options, as a person runs it, on the build's
-// program folder of a Di6 and a Ke1: the live probe under the private X
+// program folder of a Di6 and a Ke1 (the channel scope page on a Ke5k): the live probe under the private X
 // server the script starts, a screen shown with --show, an attribute set with
 // --set, a click in the shown bay's coordinates, the followed attributes
 // printed and every bay's window written as DIR/<model>/<screen>-<bay>.png.
@@ -418,6 +418,56 @@ TEST_P(Screenshot, TheMainMenuShowsTheVersionPageBesideTheBrightnessPanel) {
   EXPECT_GT(lit(rows), 100) << "no version rows";
   EXPECT_GT(lit({600, 55, 800, 300}), 300) << "no brightness panel";
 }
+
+// The channel scope page of a Ke5k through the emulation's clicks, opened
+// by the snapshot section's SETUP key: BAY 2 chooses the bay, channel 3's
+// key (its four banks from the page's second row) and ALL put the bay's
+// channels into the scope, as ChannelScope's lists say; the page lights the
+// keys and the scope field of the Tactronix row below it turns bay 2's
+// squares green, bay 1's staying grey.
+class ChannelScopePage : public Screenshot {};
+
+TEST_P(ChannelScopePage, ClicksOnBayTwoChannelThreeAndAllChangeTheGridAndTheField) {
+  const std::string key =
+      "VirtualDesk\\Bays\\" + GetParam().control + "\\Buttons\\ChannelScope Setup\\Attributes\\Value";
+  const std::string scope = "Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\";
+  int code = 0;
+  const std::string output =
+      run("scope",
+          {"--show", "ChannelScope", "--set", key + "=1", "--set", key + "=0", "--click", "625,125", "--click",
+           "125,75", "--click", "525,225", "--follow", scope + "SelectedBay", "--follow",
+           scope + "CurrentBaySelectedChannels", "--follow", scope + "Bay2ChannelSelections"},
+          code);
+  ASSERT_EQ(code, 0) << output;
+  std::string third, all;
+  for (int c = 0; c < 32; ++c) {
+    third += std::string(c == 0 ? "" : "|") + (c == 2 ? "1" : "0");
+    all += std::string(c == 0 ? "" : "|") + "1";
+  }
+  std::size_t at = output.find(scope + "SelectedBay = 2\n");
+  ASSERT_NE(at, std::string::npos) << output;
+  for (const std::string& line :
+       {scope + "CurrentBaySelectedChannels = " + third, scope + "Bay2ChannelSelections = " + third,
+        scope + "CurrentBaySelectedChannels = " + all, scope + "Bay2ChannelSelections = " + all}) {
+    at = output.find(line + "\n", at);
+    EXPECT_NE(at, std::string::npos) << line << " did not follow\n" << output;
+    if (at == std::string::npos) break;
+  }
+  const auto page = picture("scope", "ChannelScope", GetParam().control);
+  ASSERT_TRUE(page) << output;
+  // Channel 3's and channel 4's keys both lit now; the field (0, 332): bay 2's column at x 72, bay 1's at 16,
+  // the first bank's squares from y 356 on their 6-pixel pitch.
+  EXPECT_EQ(page->pixel(110, 60), page->pixel(160, 60));
+  const draw::Colour green = draw::rgb(0x4C, 0xFF, 0x4C);
+  for (int c = 0; c < 8; ++c)
+    EXPECT_EQ(page->pixel(72 + 6 * c + 1, 357), green) << "bay 2, channel " << c + 1;
+  EXPECT_NE(page->pixel(16 + 1, 357), green) << "bay 1, channel 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ChannelScopePage,
+                         testing::Values(Model{
+                             "ke5k", "Rovudivado 1", {"Dazedazo 1", "Dazedazo 2", "Dazedazo 3", "Rovudivado 1"}}),
+                         [](const testing::TestParamInfo<Model>& info) { return info.param.word; });
 
 INSTANTIATE_TEST_SUITE_P(Models, Screenshot,
                          testing::Values(Model{"di6",

@@ -94,7 +94,8 @@ MONITOR_KEYS = (("A", ("LCR", "C", "USER A", "USER B")), ("B", ("LR", "C", "USER
 
 # The keys and lamps of the group "Master Section", each with one meaning: (key or lamp, target).
 MASTER_KEYS = (("MENU", "Menu"), ("POWER ON", "Power Off"), ("F5", "F5"), ("F6", "F6"), ("GANG", "Gang"), ("SEL master", "Select master"),
-               ("UNDO edit", "Undo"), ("COPY", "Copy"), ("PASTE", "Paste"))
+               ("UNDO edit", "Undo"), ("COPY", "Copy"), ("PASTE", "Paste"),
+               ("SETUP snapshot control", "ChannelScope Setup"))
 MASTER_LAMPS = (("F5", "F5"), ("F6", "F6"), ("UNDO edit", "Undo"), ("SOLO CLEAR", "Solo Clear"), ("COPY", "Copy"),
                 ("PASTE", "Paste"))
 # The bank keys and their lamps: the fader-bay banks (input fader pages) and

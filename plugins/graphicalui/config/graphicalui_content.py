@@ -122,7 +122,6 @@ MENU_PAGE = (0, 55, 800, 245)
 ONE_CONTROL = {
     "CueList": ("CueListScreen", "CueListScreen", 275, 0, 525, 300),
     "MIDIEventsList": ("MIDIEventsListControl", "MIDIEventsListControl", 0, 0, 275, 300),
-    "Menu - Midi": ("MIDIDeviceConfigControl", "MIDIDeviceConfigControl") + MENU_PAGE,
     "Mute VCA Setup": ("MuteVcaInformation", "MuteVcaInformation", 0, 0, 800, 300),
     "Sync": ("SyncSetup", "SyncSetup") + MENU_PAGE,
     "TalkbackOscillator": ("TalkbackOscScreen", "TalkbackOscScreen", 0, 0, 800, 300),

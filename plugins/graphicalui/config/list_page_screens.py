@@ -1,7 +1,9 @@
 """The list pages and their keys: the show page ("ShowOverview", 800 x 245
 at 0, 55), the clipboard library page ("ClipboardLibraryScreen", 800 x 300 at
 0, 0), the messages page ("Menu - Messages", 800 x 245 at 0, 55), the
-snapshot scope panel ("SnapshotScope", 275 x 300 at 0, 0), the GPIO page
+snapshot scope panel ("SnapshotScope", 275 x 300 at 0, 0), the MIDI page
+("Menu - Midi", 800 x 245 at 0, 55), the control bay's channel scope page
+("ChannelScope", 800 x 300 at 0, 0, a key set per model group), the GPIO page
 ("Menu - GPIO", 800 x 245 at 0, 55, one definition per I/O unit by the
 bay's "CurrentMenuGPIOScreen"), the cue list page ("CueList",
 graphicalui_content.py places it at 275, 0) and the cue list's questions
@@ -84,6 +86,42 @@ SCOPE_KEYS = tuple((f"SnapScope - {group}", rect) for group, rect in (
     ("FX", (108, 147, 192, 198)), ("DEQ", (108, 197, 192, 248)), ("STRIP ASSIGN", (108, 247, 192, 298)),
     ("Show Scope", (201, 50, 272, 98))))
 
+# The MIDI page's page selector (receive channels, transmit channels, transmit device IDs) and its scroll arrows
+# (its rename has no key on the page).
+MIDI_KEYS = (
+    ("Menu - MIDI RX Channels", (302, 47, 400, 95)),
+    ("Menu - MIDI TX Channels", (302, 97, 400, 145)),
+    ("Menu - MIDI Device IDs", (302, 147, 400, 195)),
+    ("Menu - MIDI DeviceScrollUp", (746, 7, 788, 49)),  # the bar (746, 7)-(788, 222)
+    ("Menu - MIDI DeviceScrollDown", (746, 180, 788, 222)),
+)
+
+# The channel scope page of the control bay (800 x 300 at 0, 0, every model but Ke1): its 50-pixel keys. The
+# channel keys (a VCA's on the control bay), eight a row, stand above the page's bottom row by the layers
+# shown: the layer names (five) on most models, the largest enabled bank count of a bay on CHANNEL_SCOPE_BANKED
+# (then the page carries a key set per count, chosen by CHANNEL_SCOPE_BANKS). The bus row (on the control bay
+# the VCA scope keys and LRC, bus 8) is the bottom row; the bay keys stand at (550 + 50 (b - 1), 100).
+CHANNEL_SCOPE_PAGE = ("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControl", 0, 0, 800, 300)
+CHANNEL_SCOPE_KEY = 50
+CHANNEL_SCOPE_LAYERS = 5
+CHANNEL_SCOPE_CHANNELS = 40
+CHANNEL_SCOPE_BUS_ROW = 250
+CHANNEL_SCOPE_BANKED = "Ze4v,Ke5k,Ke7k"
+CHANNEL_SCOPE_OTHERS = "Ta2,Ru2r,Ke1k,De2d,Ke3k,Zo4,Di6,Ta6r"
+CHANNEL_SCOPE_BANKS = ("Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
+                       "Highest Bank Count Across All Bays")
+# The bay keys per model group: (bays, models).
+CHANNEL_SCOPE_BAYS = ((5, "Ta2,Ru2r,Ke3k,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"), (4, "Ke1k,De2d"))
+CHANNEL_SCOPE_FIXED_KEYS = (
+    ("Exit", (750, 0, 800, 50)),
+    ("ChannelScope Select AllChannels", (500, 200, 550, 250)),
+    ("ChannelScope Select NoneChannels", (550, 200, 600, 250)),
+    ("ChannelScope Select AllBusses", (500, 250, 550, 300)),
+    ("ChannelScope Select NoneBusses", (550, 250, 600, 300)),
+    *((f"ChannelScope Select Bus {i + 1}", (50 * i, CHANNEL_SCOPE_BUS_ROW, 50 * i + 50, 300)) for i in range(8)),
+)
+
+
 MENU_PAGE = (0, 55, 800, 245)
 # The pages of one per-bay control: screen -> (name, definition, left, top, width, height, keys).
 PAGES = {
@@ -91,6 +129,7 @@ PAGES = {
     "ClipboardLibraryScreen": ("Clipboard Library Screen Control", "Clipboard Library Screen Control", 0, 0, 800, 300,
                                CLIPBOARD_KEYS),
     "Menu - Messages": ("MessagesScreen", "MessagesScreen") + MENU_PAGE + (MESSAGES_KEYS,),
+    "Menu - Midi": ("MIDIDeviceConfigControl", "MIDIDeviceConfigControl") + MENU_PAGE + (MIDI_KEYS,),
     "SnapshotScope": ("SnapshotScopeScreenView", "SnapshotScopeScreen", 0, 0, 275, 300, SCOPE_KEYS),
 }
 

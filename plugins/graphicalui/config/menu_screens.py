@@ -32,8 +32,8 @@ OTHER_MODELS = "Ta2,Ru2r,Zo4,Ze4v,Di6,Ta6r"
 SMALL_RACK_MODELS = "Ke1k,De2d,Ke3k"
 FULL_RACK_MODELS = "Ta2,Ru2r,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"
 
-# The tab row: its labels (ZAZO added on the ZAZO models), the tabs' width and their rows.
-TAB_LABELS = ("MAIN", "SHOW", "FX", "SYSTEM", "GPIO", "SYNC", "MIDI")
+# The tab row: its labels (LOG the messages page; ZAZO added on the ZAZO models), the tabs' width and their rows.
+TAB_LABELS = ("MAIN", "SHOW", "FX", "SYSTEM", "GPIO", "SYNC", "MIDI", "LOG")
 ZAZO_TAB = "ZAZO"
 TAB_ROW = ("MenuScreen", "MenuScreen", 0, 0, 800, 55)
 TAB_WIDTH, TAB_TOP, TAB_BOTTOM = 75, 14, 52

@@ -61,6 +61,8 @@ OTHER_WRITERS = {
                                      "the keyboard shortcuts)",
     ("FadersEmulationVisible", "1"): "the desk emulation (TactronixEmulation: its fader-page keys, the navigation "
                                      "strip, the keyboard shortcuts)",
+    ("TactronixMode", "CueMidiTouch"): "the cue list page's MIDI field chosen as its touch field (nothing chooses it "
+                                       "yet: until then the show page keeps the snapshot scope panel)",
 }
 
 
@@ -98,12 +100,27 @@ MENU_PAGES = (("System Desk", "System Desk", ["Menu - System - Desk"]),
               ("System Quillbox", "System Quillbox", ["Menu - System - Quillbox"]),
               ("System Mirroring", "System Mirroring", ["Menu - System - Mirroring"]),
               ("GPIO", "GPIO", ["Menu - GPIO"]), ("Sync", "Sync", ["Sync"]), ("MIDI", "MIDI", ["Menu - Midi"]),
-              ("ZAZO", "ZAZO", ["Menu - ZAZO"]))
+              ("Messages", "Messages", ["Menu - Messages"]), ("ZAZO", "ZAZO", ["Menu - ZAZO"]))
+
+# The channel scope page (its state's touch mode) over the main area, and its field in the Tactronix row while
+# the bay's menu screen is the page's; the encoders' controls come back with the other pages' menu screens.
+CHANNEL_SCOPE = "ChannelScope"
+MENU_SCREEN = VB + "VirtualStripTouchMappingMode_MenuScreen"
+# The show page's left part: the snapshot scope panel, or the MIDI events list while the cue list's MIDI field
+# is the touch field (the bay's "TactronixMode"); the panel again once no field is.
+SHOW_PAGE = (MENU_SCREEN, "MainMenu_Show")
+CUE_TOUCH_FIELD = VB + "TactronixMode"
+CUE_MIDI_FIELD = "CueMidiTouch"
+CUE_OTHER_FIELDS = ("",)
 
 MODES = [
     # The encoders' screens and the default pages.
     Mode("ScreenModes", "Rovudivado Tactronix", C, "Tactronix", ["TactronixRovudivadoControls"],
          [(PREVIEW, "Off")]),
+    *(Mode("ScreenModes", f"Rovudivado Tactronix {name}", C, "Tactronix", ["TactronixRovudivadoControls"],
+           [(MENU_SCREEN, screen), (PREVIEW, "Off")]) for name, screen in (("Pages", ""), ("Show", "MainMenu_Show"))),
+    Mode("ChannelScope", "Channel Scope Tactronix", C, "Tactronix", ["ChannelScope - Tactronix"],
+         [(MENU_SCREEN, CHANNEL_SCOPE)]),
     Mode("ScreenModes", "Dazedazo Tactronix", ["Dazedazo"], "Tactronix", ["TactronixControlsScreen"]),
     Mode("ScreenModes", "Dazedazo Tactronix Fast Assign", ["DazedazoKe1"], "Tactronix",
          ["TactronixControlsScreenFastAssnAndFollow"]),
@@ -127,8 +144,11 @@ MODES = [
          [Indication(GUI_BAY + "Configure Menu Selected")]),
     Mode("MainMenu", "Main Menu Bottom", C, "TouchBottom", [],
          [(VB + "VirtualStripTouchMappingMode_MenuScreen", "")]),
-    Mode("MainMenu", "Main Menu Show Bottom", C, "TouchBottom", ["SnapshotScope"],
-         [(VB + "VirtualStripTouchMappingMode_MenuScreen", "MainMenu_Show")]),
+    Mode("MainMenu", "Main Menu Show Bottom", C, "TouchBottom", ["SnapshotScope"], [SHOW_PAGE]),
+    *(Mode("CueList", f"Show Menu Scope {field or 'Without Touch Field'}", C, "TouchBottom", ["SnapshotScope"],
+           [SHOW_PAGE, (CUE_TOUCH_FIELD, field)]) for field in CUE_OTHER_FIELDS),
+    Mode("CueList", "Show Menu MIDI Events", C, "TouchBottom", ["MIDIEventsList"],
+         [SHOW_PAGE, (CUE_TOUCH_FIELD, CUE_MIDI_FIELD)]),
     Mode("CueList", "Show Menu", C, "TouchTopLeft", ["CueList"], [(TOUCH_TOP_LEFT, "Show")]),
     # The clipboard library over the whole touch screen while its state (the
     # control bay's "ClipboardLibrary CopyTo" or "... PasteFrom") shows it.
@@ -170,6 +190,7 @@ MODES = [
     *(Mode("MainMenu", f"Main Menu {page}", C, "TouchTopLeft", [TABS] + screens, [(TOUCH_TOP_LEFT, mode)])
       for page, mode, screens in MENU_PAGES),
     Mode("PowerOff", "Power Off", C, "TouchTopLeft", ["PowerOff"], [(TOUCH_TOP_LEFT, "PowerOff")]),
+    Mode("ChannelScope", "Channel Scope", C, "TouchTopLeft", [CHANNEL_SCOPE], [(TOUCH_TOP_LEFT, CHANNEL_SCOPE)]),
     # While a file operation runs its progress covers the main area of every bay's touch screen (and the
     # top right); content/screenlogic.py adds to every page of those areas its twin "<page> After File
     # Operation", which shows it again once the operation ends, and to every page of the main area that
@@ -206,7 +227,7 @@ MODES = [
 
 
 # One file per function; a function whose pages nothing drives yet holds no mode.
-FILES = ["BusConfiguration", "BusSendFunction", "ButtonPanel", "ClipboardLibrary", "RovudivadoOverviewScreens",
+FILES = ["BusConfiguration", "BusSendFunction", "ButtonPanel", "ChannelScope", "ClipboardLibrary", "RovudivadoOverviewScreens",
          "CueList", "DefaultDazedazo", "DynamicEQFunction", "DynamicsFunction", "Empty", "EqFunction", "FX",
          "FunctionKeySetup", "GEQ", "InfoPanel", "InputFunction", "Keyboard", "LabelArea", "MIDIDevice", "MainMenu",
          "MasterProcessing", "MatrixSources", "Meters", "Monitoring", "MuteVCASetup", "OffLineEditor",

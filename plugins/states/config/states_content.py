@@ -28,12 +28,15 @@ CHOSEN = [
     'the machine "CopyPasteStateMachine" of the control bay with the states "CopyPaste Off", "CopyPaste Copy" and '
     '"CopyPaste Paste", led by the virtual keys "Copy" and "Paste" (events "COPY", "PASTE") and lighting their lamps',
     'the main menu\'s tab keys "Menu Tab <label>", the states "Menu - System - <page>", "Menu - GPIO", "Menu - Sync", '
-    '"Menu - MIDI", "Menu - ZAZO" with the touch modes "System <page>", "GPIO", "Sync", "MIDI", "ZAZO" and the '
+    '"Menu - MIDI", "Menu - Messages", "Menu - ZAZO" with the touch modes "System <page>", "GPIO", "Sync", "MIDI", '
+    '"Messages", "ZAZO" and the '
     '"CurrentMenu" names of the tabs; the System menu\'s keys "System Category <category>", "Network Page <page>" and '
     '"Select Stagebox <n>"; the power key "Power Off", the state "Power Off" and its touch mode "PowerOff"',
     'the fader bays\' states "Strip Assignment" and "Strip Assignment - Source" with their "CurrentMenu" names '
     '"Strip Selection" and "Source Selection", the states "Channel Link" (every bay) and "Function Key Setup" (control '
     'bay) with the touch mode "FunctionKeySetup"',
+    'the control-bay key "ChannelScope Setup" (the snapshot section\'s SETUP key) that opens and closes the channel '
+    'scope page: the state, touch mode and menu screen "ChannelScope"',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
@@ -144,7 +147,8 @@ SHOW_NOTICES = ("Show Already Loaded", "Show Default", "Show Rename", "Show Dele
 ZAZO_MODELS = ["Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"]
 MENU_TABS = (("MAIN", "Menu", "Menu"), ("SHOW", "Menu - Show", "Show"), ("FX", "Menu - FX - Reverix", "FX"),
              ("SYSTEM", "Menu - System - Desk", "System Desk"), ("GPIO", "Menu - GPIO", "GPIO"),
-             ("SYNC", "Menu - Sync", "Sync"), ("MIDI", "Menu - MIDI", "MIDI"), ("ZAZO", "Menu - ZAZO", "ZAZO"))
+             ("SYNC", "Menu - Sync", "Sync"), ("MIDI", "Menu - MIDI", "MIDI"),
+             ("LOG", "Menu - Messages", "Messages"), ("ZAZO", "Menu - ZAZO", "ZAZO"))
 MENU_TAB_KEY = "Menu Tab {}"
 # The System menu's pages: (state, touch mode); the first is the page the SYSTEM tab opens.
 SYSTEM_PAGES = (("Menu - System - Desk", "System Desk"), ("Menu - System - Local I/O", "System Local I/O"),
@@ -199,6 +203,16 @@ CUELIST_CONFIRMATIONS = (
 # cue list answers with the question's text.
 UPDATE_STRING = "Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\Update String"
 UPDATE_NAME_REQUEST = "SetUpdateName"
+
+# --- The channel scope page ----------------------------------------------------------------------------------
+
+# The snapshot section's SETUP key opens the channel scope page from any page of the control bay and closes it
+# again, as EXIT does (back to the page it came from); the channel scope model's "ConfigActive" is 1 while the
+# page shows (the strips' select keys then choose channels into the scope).
+CHANNEL_SCOPE_KEY = "ChannelScope Setup"
+CHANNEL_SCOPE_STATE = "ChannelScope"
+CHANNEL_SCOPE_MODE = "ChannelScope"
+CHANNEL_SCOPE_ACTIVE = "Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\ConfigActive"
 
 # --- Mute and preview machines ---------------------------------------------------------------------------------
 
