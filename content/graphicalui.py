@@ -311,6 +311,14 @@ def channel_scope_keys(bays, layers):
     return bay_keys + channels + tables.CHANNEL_SCOPE_FIXED_KEYS
 
 
+def channel_scope_page_ke1():
+    """Ke1's channel scope page on its control bay with its keys' touch cells."""
+    tables = list_page_screens
+    name, definition, left, top, width, height = tables.CHANNEL_SCOPE_PAGE_KE1
+    return Screen(per_bay=(Control(name, definition, left, top, width, height, extra={"Buttons": tuple(
+        (key, touch_cells(*rect)) for key, rect in tables.CHANNEL_SCOPE_KEYS_KE1)}),))
+
+
 def list_pages():
     """The list pages with their keys' touch cells (list_page_screens.py)."""
     tables = list_page_screens
@@ -400,6 +408,7 @@ def all_screens():
     ke1.update(strip_overview_screen("Ke1"))
     ke1.update(label_row_screens("Ke1"))
     ke1.update(menu_page_screens(True))
+    ke1[("ChannelScope", "RovudivadoKe1")] = channel_scope_page_ke1()
     ke1["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope("Ke1"),))
     with_fx_pages(ke1, "Ke1")
     return screens, ke1

@@ -33,7 +33,12 @@
 - the version page gives each model exactly one logo name of its own (an
   element whose list names the model), an image list the model's controls
   library holds; the thumbnail's source rectangle of each model lies inside
-  that model's touch screen.
+  that model's touch screen;
+- the snapshot scope panel and the channel scope field bind, model by model,
+  the ids their model rows list (SCOPE_IDS, FIELD_IDS below: the DEQ group on
+  the DEQ models, its second eight cells and the output gate on Ke5k and
+  Ke7k, the gate switch a status path there and the constant 0 elsewhere;
+  the field's ids 1 to 24, Ke1's field only the ids its class takes).
 """
 
 import os
@@ -332,6 +337,71 @@ def check_model_constants(folder, image_lists, faults):
                               f"its {width} x {height} touch screen")
 
 
+# The ids of the scope panel and the channel scope field per model, as their model rows list them.
+DEQ_MODELS = {"Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k"}
+GATE_MODELS = {"Ke5k", "Ke7k"}
+SCOPE_COMMON = (set(range(1, 11)) | {12} | set(range(20, 34)) | set(range(40, 56)) | set(range(60, 76)) |
+                set(range(80, 88)) | set(range(90, 99)) | set(range(100, 105)) | {106} | set(range(110, 118)) |
+                set(range(140, 150)) | {151, 160, 161, 170, 171})
+
+
+def scope_ids(model):
+    ids = set(SCOPE_COMMON)
+    if model in DEQ_MODELS:
+        ids |= {11, 150} | set(range(120, 128))
+    if model in GATE_MODELS:
+        ids |= {105} | set(range(128, 136))
+    return ids
+
+
+FIELD_IDS = {"ChannelScopeConfigControl": set(range(1, 25)),
+             "ChannelScopeConfigControlKe1": {1, 2, 3, 7, 8, 12, 13, 14, 15, 19, 21}}
+FIELD_OF = {"Ke1": "ChannelScopeConfigControlKe1"}
+
+
+def model_properties(folder, library, definition, model):
+    """{id: the sources the model sees} of the first definition of that name the model sees (None without one)."""
+    path = os.path.join(folder, library + ".xml")
+    if not os.path.exists(path):
+        return None
+    seen = [c for c in ET.parse(path).getroot().findall("Control") if c.findtext("Name") == definition and
+            (names(c) is None or model in names(c))]
+    if not seen:
+        return None
+    return {int(prop.findtext("Id")): [child for child in prop if child.tag != "Id" and
+                                       (names(child) is None or model in names(child))]
+            for prop in seen[0].iter("Property")}
+
+
+def check_model_ids(folder, faults):
+    """The scope panel's and the channel scope field's ids, model by model."""
+    gates = "Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Gates On Busses"
+    for model in tables.content.MODELS:
+        where = f"ZelkSnapshotScopeScreenControl.xml: 'SnapshotScopeScreen' on {model}"
+        found = model_properties(folder, "ZelkSnapshotScopeScreenControl", "SnapshotScopeScreen", model)
+        if found is None:
+            faults.append(f"{where}: no definition")
+        else:
+            expected = scope_ids(model)
+            if set(found) != expected:
+                faults.append(f"{where} binds {sorted(set(found) - expected)} beyond its ids and lacks "
+                              f"{sorted(expected - set(found))}")
+            gate = found.get(106, [])
+            texts = [(child.tag, child.findtext("Value") if child.tag == "Constant" else child.text) for child in gate]
+            wanted = [("Attribute", gates)] if model in GATE_MODELS else [("Constant", "0")]
+            if texts != wanted:
+                faults.append(f"{where}: id 106 is {texts}, not {wanted}")
+        definition = FIELD_OF.get(model, "ChannelScopeConfigControl")
+        library = "Zelk" + definition
+        found = model_properties(folder, library, definition, model)
+        where = f"{library}.xml: '{definition}' on {model}"
+        if found is None:
+            faults.append(f"{where}: no definition")
+        elif set(found) != FIELD_IDS[definition]:
+            faults.append(f"{where} binds {sorted(set(found) - FIELD_IDS[definition])} beyond its ids and lacks "
+                          f"{sorted(FIELD_IDS[definition] - set(found))}")
+
+
 def check(folder, system):
     faults = []
     written = guicontrols.files()
@@ -349,6 +419,7 @@ def check(folder, system):
              __import__("content").descriptions.control_table_module("library", "image_lists").IMAGE_LISTS}
     check_model_constants(folder, {row.name: row.products for row in __import__("content").descriptions
                                    .control_table_module("library", "image_lists").IMAGE_LISTS}, faults)
+    check_model_ids(folder, faults)
     destinations = map_logic_destinations(system)
     controls = strip_controls(system)
     positions = element_positions()

@@ -121,6 +121,23 @@ CHANNEL_SCOPE_FIXED_KEYS = (
     *((f"ChannelScope Select Bus {i + 1}", (50 * i, CHANNEL_SCOPE_BUS_ROW, 50 * i + 50, 300)) for i in range(8)),
 )
 
+# Ke1's channel scope page (800 x 300 at 0, 0 of its control bay): two rows of sixteen channel keys of the shown
+# sub-page (a VCA's on the control bay) from (0, 100), the bus row of sixteen at 250 (LRC there as bus 8), the
+# sub-page keys A-B, C-D and VCA Master, ALL and NONE of the channels at 50 and of the buses at 200, EXIT.
+CHANNEL_SCOPE_PAGE_KE1 = ("ChannelScopeConfigScreen", "ChannelScopeConfigScreenControlKe1", 0, 0, 800, 300)
+CHANNEL_SCOPE_KEYS_KE1 = (
+    ("Exit", (750, 0, 800, 50)),
+    ("ChannelScope Select A-B", (300, 50, 350, 100)),
+    ("ChannelScope Select C-D", (350, 50, 400, 100)),
+    ("ChannelScope Select VCA Master", (400, 50, 450, 100)),
+    ("ChannelScope Select AllChannels", (500, 50, 550, 100)),
+    ("ChannelScope Select NoneChannels", (550, 50, 600, 100)),
+    ("ChannelScope Select AllBusses", (500, 200, 550, 250)),
+    ("ChannelScope Select NoneBusses", (550, 200, 600, 250)),
+    *((f"ChannelScope Select Channel {k + 1}", (50 * (k % 16), 100 + 50 * (k // 16), 50 * (k % 16) + 50,
+                                                150 + 50 * (k // 16))) for k in range(32)),
+    *((f"ChannelScope Select Bus {i + 1}", (50 * i, 250, 50 * i + 50, 300)) for i in range(16)),
+)
 
 MENU_PAGE = (0, 55, 800, 245)
 # The pages of one per-bay control: screen -> (name, definition, left, top, width, height, keys).
