@@ -23,7 +23,8 @@
 // ChannelScopeKe7k under 1.5 ms; Deliver within twice its floor, each paint
 // within twice the rows' floor; the messages' ratio to their copy is
 // reported (a paint beside a copy of 10,000 lines), the channel scope
-// page's to the rows (a page of forty keys beside seven rows).
+// page's within four times the rows (a page of forty keys beside seven
+// rows).
 
 #include <benchmark/benchmark.h>
 
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
                                    {"Paint/CueList", "Floor/Rows", 2.0},
                                    {"Paint/ShowList", "Floor/Rows", 2.0},
                                    {"Deliver+Paint/Messages", "Floor/CopyMessages", 4.0},
-                                   {"Deliver+Paint/ChannelScopeKe7k", "Floor/Rows", 8.0}},
+                                   {"Deliver+Paint/ChannelScopeKe7k", "Floor/Rows", 4.0}},
                                   zelkbench::Clock::kReal, zelkbench::Pick::kMedian,
                                   {{"Deliver/CueList", 1e-3},
                                    {"Paint/CueList", 1.5e-3},

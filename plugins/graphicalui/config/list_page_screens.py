@@ -107,11 +107,11 @@ CHANNEL_SCOPE_LAYERS = 5
 CHANNEL_SCOPE_CHANNELS = 40
 CHANNEL_SCOPE_BUS_ROW = 250
 CHANNEL_SCOPE_BANKED = "Ze4v,Ke5k,Ke7k"
-CHANNEL_SCOPE_OTHERS = "Ta2,Ru2r,Ke1k,De2d,Ke3k,Zo4,Di6,Ta6r"
 CHANNEL_SCOPE_BANKS = ("Status\\Categories\\Snapshot\\Parameters\\ChannelScope\\Attributes\\"
                        "Highest Bank Count Across All Bays")
-# The bay keys per model group: (bays, models).
-CHANNEL_SCOPE_BAYS = ((5, "Ta2,Ru2r,Ke3k,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"), (4, "Ke1k,De2d"))
+# The bay keys per model group: (bays, models). The page draws a key per bay the channel scope model counts (at
+# most five); a key it does not draw chooses no bay.
+CHANNEL_SCOPE_BAYS = ((5, "Ta2,Ru2r,Ke1k,De2d,Ke3k,Zo4,Ze4v,Ke5k,Di6,Ta6r,Ke7k"),)
 CHANNEL_SCOPE_FIXED_KEYS = (
     ("Exit", (750, 0, 800, 50)),
     ("ChannelScope Select AllChannels", (500, 200, 550, 250)),
