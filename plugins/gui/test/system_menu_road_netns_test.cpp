@@ -14,7 +14,9 @@
 // row below the touch screen, PRE repaints its value with the unit's
 // pre-delay. The GPIO page lists the rack's local contacts, moves its
 // selection with the bay's down key and shows the stage boxes' table on
-// STAGE BOX.
+// STAGE BOX. A bay unplugged from the surface simulator turns the status
+// overview's DESK box (Ke1) and its panel on the desk page red; plugged back,
+// its panel is green again.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "bay_pictures.h"
+#include "control_bay_road.h"
 #include "graphicalui/GraphicalUI.h"
 #include "guiview/ControlLoader.h"
 #include "patch/Patch.h"
@@ -46,14 +48,13 @@
 namespace {
 
 using namespace std::chrono_literals;
-namespace draw = plat::draw;
-using Names = std::vector<std::string>;
+using namespace guitest;
 
 // A full start under the sanitizers takes some seconds; the limits only
 // guard against a hang.
 constexpr auto kCardLimit = 120s;
-constexpr auto kShownLimit = 30s;
 
+constexpr char kDesk[] = "Status\\Categories\\System Information\\Parameters\\Desk\\Attributes\\";
 constexpr char kLocalIO[] = "Status\\Categories\\System Information\\Parameters\\Local I/O\\Attributes\\";
 constexpr char kFirstSnapshot[] = "Status\\Categories\\Snapshot\\Parameters\\First Snapshot Applied\\Attributes\\Value";
 
@@ -66,42 +67,6 @@ constexpr draw::Rect kPage{0, kPageTop, 800, kPageTop + 245};
 // A question's title, white over the dialog's top left, where the menu's tab
 // row stands.
 constexpr draw::Rect kTitle{30, 2, 330, 34};
-
-int luminance(draw::Colour c) { return (int(draw::redOf(c)) + draw::greenOf(c) + draw::blueOf(c)) / 3; }
-
-// Pixels of the rectangle brighter than a caption on a dark key: a key's
-// caption (white on its dark face, or the lit face itself).
-int brightPixels(const draw::Surface& picture, const draw::Rect& rect) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      count += luminance(picture.pixel(x, y)) > 200;
-  return count;
-}
-
-// A key shown lit: its face is the light picture (most of it bright).
-bool lit(const draw::Surface& picture, const draw::Rect& key) {
-  return brightPixels(picture, key) * 2 > key.width() * key.height();
-}
-
-int redPixels(const draw::Surface& picture, const draw::Rect& rect) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x) {
-      const draw::Colour c = picture.pixel(x, y);
-      count += draw::redOf(c) >= 150 && draw::greenOf(c) <= 90 && draw::blueOf(c) <= 90;
-    }
-  return count;
-}
-
-// Pixels of the page left in the blank of a control without a library.
-int blankPixels(const draw::Surface& picture) {
-  int count = 0;
-  for (int y = kPage.top; y < kPage.bottom; ++y)
-    for (int x = kPage.left; x < kPage.right; ++x)
-      count += (picture.pixel(x, y) & 0xFFFFFF) == (guiview::kBlankControlColour & 0xFFFFFF);
-  return count;
-}
 
 // A local output fed by a source, and another source of that source's type
 // (which may feed it too).
@@ -139,109 +104,11 @@ Override findOverride(patch::Patch& patch) {
   return found;
 }
 
-class SystemMenuRoad : public zelktest::RoadTest, public testing::WithParamInterface<const char*> {
- protected:
-  SystemMenuRoad() : RoadTest("system-menu-road") {}
-
-  bool ke1() const { return std::string(GetParam()) == "ke1"; }
-
-  // The racks, the surface and the host, as the model's console starts.
-  void start() {
-    // The Ke1 starts as its console does, its bays played by the surface
-    // simulator. A Di6 console places its bays' touch screens on monitors of
-    // their own, which the headless window back end does not have: it starts
-    // as the PC's editor, its touch screens in the emulation.
-    ASSERT_NO_FATAL_FAILURE(startRoad(
-        {GetParam(), ke1() ? zelkhost::StartSwitch::splash : zelkhost::StartSwitch::none, /*surface=*/ke1()}));
-    ASSERT_NE(host_->plugins().getPlugin(L"Gui"), nullptr) << "Gui did not start";
-    screens_ = graphicalui::findGraphicalUI(host_->plugins());
-    ASSERT_NE(screens_, nullptr);
-    desk_ = virtualdesk::findVirtualDesk(host_->plugins());
-    ASSERT_NE(desk_, nullptr);
-    for (std::size_t i = 0; i < desk_->bays().getCount(); ++i)
-      if (desk_->bays().getAt(i).getName().starts_with("Rovudivado")) bay_ = i;
-    // The touch screens' bay of the control bay: the one with the
-    // emulation's key strip and master section windows (3 and 4).
-    ASSERT_TRUE(zelktest::pumpUntil([&] {
-      for (std::size_t i = 0; i < screens_->bays().getCount(); ++i) {
-        const zelk::LongArray handles =
-            screens_->bays().getAt(i).getAttributes().find("Window Handles").getValueAsLongArray();
-        if (handles.size() == 5 && handles[3] != 0) {
-          guiBay_ = i;
-          return true;
-        }
-      }
-      return false;
-    })) << "no control bay among the touch screens' bays";
-    // The emulation shows the control bay: its console window, docked in
-    // the emulation, holds the touch screens (800 pixels wide or more).
-    at("Status\\Categories\\Gui\\Parameters\\DisplayMode\\Attributes\\EmulationBayIndex")
-        .setValue(std::int32_t(guiBay_));
-    const zelk::Attribute& handles = screens_->bays().getAt(guiBay_).getAttributes().find("Window Handles");
-    ASSERT_TRUE(zelktest::pumpUntil([&] {
-      for (const std::int32_t handle : handles.getValueAsLongArray()) {
-        const plat::Hwnd window{std::uint32_t(handle)};
-        const std::optional<draw::Surface> picture = plat::gui::snapshotOf(window);
-        if (picture && picture->width() >= 800 && picture->height() >= 300) {
-          window_ = window;
-          return true;
-        }
-      }
-      return false;
-    })) << "no window of the control bay holds its touch screens: "
-        << [&] {
-             std::string sizes;
-             for (std::size_t i = 0; i < screens_->bays().getCount(); ++i) {
-               sizes += "bay " + std::to_string(i) + ":";
-               for (const std::int32_t handle :
-                    screens_->bays().getAt(i).getAttributes().find("Window Handles").getValueAsLongArray()) {
-                 const std::optional<draw::Surface> picture = plat::gui::snapshotOf(plat::Hwnd{std::uint32_t(handle)});
-                 sizes +=
-                     picture ? " " + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) : " -";
-               }
-               sizes += "; ";
-             }
-             return sizes;
-           }();
-  }
-
-  zelk::Attribute& bayAttribute(const char* name) { return desk_->bays().getAt(bay_).getAttributes().find(name); }
-  void press(const std::string& button) {
-    zelk::Attribute& value = desk_->bays().getAt(bay_).buttons().find(button).getAttributes().find("Value");
-    value.setValue(1);
-    value.setValue(0);
-  }
-  Names visible() {
-    Names names;
-    const zelk::Attributes& shown = screens_->bays().getAt(guiBay_).areas().find("TouchTopLeft").getAttributes();
-    for (const std::wstring& name : shown.find("Visible Screens").getValueAsStringArray())
-      names.push_back(plat::toUtf8(name));
-    return names;
-  }
-  bool shows(const Names& names) {
-    return zelktest::pumpUntil([&] { return visible() == names; }, kShownLimit);
-  }
-  // The bay's picture once the page's own controls have painted it (none of
-  // the blank of a control without a library in the page) and the condition
-  // holds.
-  draw::Surface pictureWhen(const std::function<bool(const draw::Surface&)>& holds) {
-    return guitest::pictureWhen(
-        window_, [&](const draw::Surface& picture) { return blankPixels(picture) == 0 && holds(picture); });
-  }
-  void keep(const draw::Surface& picture, const std::string& step) {
-    (void)picture.writePng(std::filesystem::current_path() /
-                           ("system_menu_road_" + std::string(GetParam()) + "_" + step + ".png"));
-  }
-
-  graphicalui::GraphicalUI* screens_ = nullptr;
-  virtualdesk::VirtualDesk* desk_ = nullptr;
-  std::size_t bay_ = 0;     // the control bay among the virtual desk's bays
-  std::size_t guiBay_ = 0;  // and among the touch screens' bays
-  plat::Hwnd window_{};
-};
+// The System menu's road.
+class SystemMenuRoad : public guitest::ControlBayRoad {};
 
 TEST_P(SystemMenuRoad, TheSystemPagesPaintTheDeskTheBoxesTheRacksCardsAndAPatchQuestion) {
-  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/ke1()));
 
   // The SYSTEM tab: the desk page beside the tab row, DESK lit.
   press("Menu");
@@ -362,7 +229,7 @@ TEST_P(SystemMenuRoad, TheSystemPagesPaintTheDeskTheBoxesTheRacksCardsAndAPatchQ
 // unit's "Pre Delay" in its value box as it changes, and its old value as
 // before once it is back; the next cell stays as it was.
 TEST_P(SystemMenuRoad, TheEffectsRowRepaintsPreWithTheUnitsPreDelay) {
-  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/ke1()));
   const std::string unit = "Mixer\\Effects\\3\\";
   at(unit + "Attributes\\Algorithm").setValue(std::wstring(L"Large Hall"));
   press("Menu");
@@ -402,7 +269,7 @@ TEST_P(SystemMenuRoad, TheEffectsRowRepaintsPreWithTheUnitsPreDelay) {
 // I/O Down" moves the selected input one row down and the table repaints,
 // and STAGE BOX lights its key over the stage boxes' table.
 TEST_P(SystemMenuRoad, TheGpioPageListsTheLocalContactsAndMovesItsSelection) {
-  ASSERT_NO_FATAL_FAILURE(start());
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/ke1()));
   press("Menu");
   press("Menu Tab GPIO");
   ASSERT_TRUE(shows({"Menu - Tabs", "Menu - GPIO"})) << testing::PrintToString(visible());
@@ -431,6 +298,53 @@ TEST_P(SystemMenuRoad, TheGpioPageListsTheLocalContactsAndMovesItsSelection) {
   keep(boxes, "gpio_stagebox");
   EXPECT_TRUE(lit(boxes, categoryKey(2))) << "STAGE BOX is not lit";
   EXPECT_FALSE(lit(boxes, categoryKey(1)));
+}
+
+// A bay unplugged (its device gone from the surface simulator): the status
+// overview's DESK box turns red (a Ke1's: the PC edition's Di6 shows OFFLINE
+// there), and on the desk page the bay's connection panel turns red with the
+// state the surface driver gives it; plugged back, the driver reads the bay
+// again and its panel is green with "connected".
+TEST_P(SystemMenuRoad, AnUnpluggedBayTurnsItsDeskPanelAndTheDeskBoxRedUntilItIsBack) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/true));
+  zelk::Attribute& states = at(std::string(kDesk) + "Bay States");
+  // A Ke1's bays are one device, the surface simulator's first; the Di6's
+  // second bay is its first input bay after the first.
+  const std::size_t bay = ke1() ? 0 : 1;
+  const std::string device = ke1() ? "1" : "2";
+  const auto stateOf = [&] {
+    const std::vector<std::wstring> all = states.getValueAsStringArray();
+    return bay < all.size() ? plat::toUtf8(all[bay]) : std::string("none");
+  };
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return stateOf() == "connected"; }, 30s)) << stateOf();
+  // The status overview in the top right of the touch screens; its DESK box
+  // first.
+  const int overview = ke1() ? 1400 : 600;
+  const draw::Rect deskBox{overview + 4, 6, overview + 40, 22};
+  const draw::Surface online = pictureWhen([](const draw::Surface&) { return true; });
+  keep(online, "overview");
+
+  ASSERT_TRUE(surface_->type("unplug " + device));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return stateOf() != "connected"; }, 30s)) << stateOf();
+  if (ke1()) {
+    const draw::Surface red =
+        pictureWhen([&](const draw::Surface& p) { return redPixels(p, deskBox) > redPixels(online, deskBox) + 100; });
+    keep(red, "overview_unplugged");
+    EXPECT_GT(redPixels(red, deskBox), redPixels(online, deskBox) + 100) << "the DESK box is not red";
+  }
+  press("Menu");
+  press("Menu Tab SYSTEM");
+  ASSERT_TRUE(shows({"Menu - Tabs", "Menu - System - Desk"})) << testing::PrintToString(visible());
+  const draw::Rect panels{0, kPageTop, 690, kPageTop + 245};
+  const draw::Surface away = pictureWhen([&](const draw::Surface& p) { return redPixels(p, panels) > 1000; });
+  keep(away, "desk_unplugged");
+  EXPECT_GT(redPixels(away, panels), 1000) << "no panel is red; the bay is " << stateOf();
+
+  ASSERT_TRUE(surface_->type("plug " + device));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return stateOf() == "connected"; }, 30s)) << stateOf();
+  const draw::Surface back = pictureWhen([&](const draw::Surface& p) { return redPixels(p, panels) < 100; });
+  keep(back, "desk_plugged");
+  EXPECT_LT(redPixels(back, panels), 100) << "a panel stays red";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SystemMenuRoad, testing::Values("di6", "ke1"),

@@ -17,11 +17,12 @@
 // -10 dB in many steps over those 2 s, and "Undo Snapshot" brings 0 dB back
 // at once. The cue keys: two cues stored with STORE at -10 dB and -30 dB
 // come back with RECALL, LAST and NEXT (the RECALL lamp lit while the key is
-// held); with "Cues Global" 0 RECALL does nothing. The cue list page:
-// preview mode brings the desk back, the renumber question renumbers and the
-// delete question deletes the cues with their snapshots. A channel isolated
-// with its strip's ISO key keeps its level through a recall; isolated tie
-// lines are patched again to their points once a show has loaded.
+// held); with "Cues Global" 0 RECALL does nothing. The cue list page, on the
+// Di6 and on a Ke1 (its SPI core and rack through RackPrograms): preview mode
+// brings the desk back, the renumber question renumbers and the delete
+// question deletes the cues with their snapshots. A channel isolated with its
+// strip's ISO key keeps its level through a recall; isolated tie lines are
+// patched again to their points once a show has loaded.
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,12 @@ class ShowRoad : public zelktest::RoadTest {
         errors.push_back(message.category + L": " + message.text);
     return errors;
   }
-  bool coreConnected() { return status("System Information", "Core", "Status").getValueAsLong() == 1; }
+  // The core link up: the network core's status, a Ke1's SPI link started.
+  bool coreConnected() {
+    if (model() == "ke1")
+      return status("System Information", "Core", "SPI Communication").getValueAsString() == L"Started";
+    return status("System Information", "Core", "Status").getValueAsLong() == 1;
+  }
   bool cardsFilled() {
     io::IO* io = io::findIO(host_->plugins());
     return io != nullptr && io->cards().size() > 0;
@@ -273,11 +279,12 @@ class ShowRoad : public zelktest::RoadTest {
   static void settle() {
     zelktest::pumpUntil([] { return false; }, 1s);
   }
-  // A key of the control bay (the simulator's fourth bay) pressed and
-  // released after that wait.
+  // A key of the control bay (the simulator's fourth bay, a Ke1's one)
+  // pressed and released after that wait.
   bool tap(const std::string& key) {
     settle();
-    return surface_->type("press 4 " + key) && surface_->type("release 4 " + key);
+    const std::string bay = model() == "ke1" ? " 1 " : " 4 ";
+    return surface_->type("press" + bay + key) && surface_->type("release" + bay + key);
   }
   // The show folder's n-th snapshot file.
   static std::wstring snapshotFile(const std::wstring& folder, int n) {
@@ -295,6 +302,65 @@ class ShowRoad : public zelktest::RoadTest {
       ASSERT_TRUE(tap("STORE"));
       ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(snapshotFile(folder, n)); }, 10s)) << n;
     }
+  }
+
+  // The cue list page's road on the started console (ThePagePreviews...).
+  void thePagePreviewsRenumbersAndDeletes() {
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return coreConnected(); }, kStartLimit));
+    const std::wstring gig = show(L"Gig");
+    ASSERT_NO_FATAL_FAILURE(openShow(gig));
+    status("Snapshot", "Protection Enabled", "Value").setValue(std::int32_t{0});
+    zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
+    const auto file = [&](int n) { return snapshotFile(gig, n); };
+    ASSERT_NO_FATAL_FAILURE(storeCues(gig, 3));
+    const auto pulse = [&](const std::string& button) {
+      zelk::Attribute& key = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\" + button + "\\Attributes\\Value");
+      key.setValue(std::int32_t{1});
+      key.setValue(std::int32_t{0});
+    };
+    zelk::Attribute& page = at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TouchTopLeftMode");
+
+    // Preview: the desk at -5 dB is kept, the first cue's -10 dB recalled,
+    // and the desk comes back when preview ends.
+    fader().setValue(-5.0);
+    const std::wstring preview = appendPath(appendPath(gig, L"Snapshots"), L"PreviewMode.tmp");
+    zelk::Attribute& state = status("Desk", "Preview Mode", "State");
+    state.setValue(std::wstring(L"On"));
+    ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(preview); }, 10s)) << "the desk is kept";
+    current.setValue(std::int32_t{0});
+    ASSERT_TRUE(tap("RECALL"));
+    EXPECT_TRUE(levelComes(-10.0)) << fader().getValueAsDouble();
+    current.setValue(std::int32_t{2});
+    state.setValue(std::wstring(L"Off"));
+    EXPECT_TRUE(levelComes(-5.0)) << "the desk of before: " << fader().getValueAsDouble();
+    EXPECT_TRUE(zelktest::pumpUntil([&] { return !plat::fs::exists(preview); }, 10s)) << "the preview file goes";
+    EXPECT_EQ(status("Desk", "Preview Mode", "Prevent Update").getValueAsLong(), 0);
+
+    // Renumbering after its question.
+    staticautomation::CueListControl* cues = staticautomation::findCueListControl(host_->plugins());
+    ASSERT_NE(cues, nullptr);
+    const double numbers[] = {1.5, 4, 10};
+    for (std::int32_t i = 0; i < 3; ++i)
+      cues->cueAt(i)->setCueNumber(numbers[i]);
+    cues->cueListChanged(1);
+    zelk::Attribute& cueNumbers = status("Snapshot", "Cue List", "Cue Numbers");
+    ASSERT_EQ(cueNumbers.getValueAsDoubleArray(), (zelk::DoubleArray{1.5, 4, 10}));
+    pulse("CueListBase - Renumber Cue List");
+    EXPECT_EQ(page.getValueAsString(), L"CueList Renumber Cue List") << "the question is asked";
+    pulse("Confirmation OK");
+    EXPECT_EQ(cueNumbers.getValueAsDoubleArray(), (zelk::DoubleArray{1, 2, 3}));
+
+    // All three deleted after the question, their snapshots with them.
+    pulse("CueList - All Touch");
+    EXPECT_EQ(status("Snapshot", "Cue List", "Selected Cues").getValueAsLongArray(), (zelk::LongArray{0, 1, 2}));
+    pulse("CueList - Delete Cue");
+    EXPECT_EQ(page.getValueAsString(), L"CueList Delete Cue") << "the question is asked";
+    pulse("Confirmation OK");
+    EXPECT_EQ(status("Snapshot", "Cue List", "Stored Cues").getValueAsLong(), 0);
+    EXPECT_TRUE(cueNumbers.getValueAsDoubleArray().empty());
+    for (int n = 1; n <= 3; ++n)
+      EXPECT_TRUE(zelktest::pumpUntil([&] { return !plat::fs::exists(file(n)); }, 10s)) << n;
+    EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
   }
 
   std::unique_ptr<zelktest::CoreWordLayout> layout_;
@@ -533,59 +599,15 @@ TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
 // and 3; "CueList - All Touch", "CueList - Delete Cue" and the question's
 // "Confirmation OK" delete the three cues and their snapshot files.
 TEST_F(ShowRoad, ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
-  ASSERT_NO_FATAL_FAILURE(startWithShow(L"Gig", 0));
-  const std::wstring gig = show(L"Gig");
-  zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
-  const auto file = [&](int n) { return snapshotFile(gig, n); };
-  ASSERT_NO_FATAL_FAILURE(storeCues(gig, 3));
-  const auto pulse = [&](const std::string& button) {
-    zelk::Attribute& key = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\" + button + "\\Attributes\\Value");
-    key.setValue(std::int32_t{1});
-    key.setValue(std::int32_t{0});
-  };
-  zelk::Attribute& page = at("VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\TouchTopLeftMode");
+  ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
+  thePagePreviewsRenumbersAndDeletes();
+}
 
-  // Preview: the desk at -5 dB is kept, the first cue's -10 dB recalled,
-  // and the desk comes back when preview ends.
-  fader().setValue(-5.0);
-  const std::wstring preview = appendPath(appendPath(gig, L"Snapshots"), L"PreviewMode.tmp");
-  zelk::Attribute& state = status("Desk", "Preview Mode", "State");
-  state.setValue(std::wstring(L"On"));
-  ASSERT_TRUE(zelktest::pumpUntil([&] { return plat::fs::exists(preview); }, 10s)) << "the desk is kept";
-  current.setValue(std::int32_t{0});
-  ASSERT_TRUE(tap("RECALL"));
-  EXPECT_TRUE(levelComes(-10.0)) << fader().getValueAsDouble();
-  current.setValue(std::int32_t{2});
-  state.setValue(std::wstring(L"Off"));
-  EXPECT_TRUE(levelComes(-5.0)) << "the desk of before: " << fader().getValueAsDouble();
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return !plat::fs::exists(preview); }, 10s)) << "the preview file goes";
-  EXPECT_EQ(status("Desk", "Preview Mode", "Prevent Update").getValueAsLong(), 0);
-
-  // Renumbering after its question.
-  staticautomation::CueListControl* cues = staticautomation::findCueListControl(host_->plugins());
-  ASSERT_NE(cues, nullptr);
-  const double numbers[] = {1.5, 4, 10};
-  for (std::int32_t i = 0; i < 3; ++i)
-    cues->cueAt(i)->setCueNumber(numbers[i]);
-  cues->cueListChanged(1);
-  zelk::Attribute& cueNumbers = status("Snapshot", "Cue List", "Cue Numbers");
-  ASSERT_EQ(cueNumbers.getValueAsDoubleArray(), (zelk::DoubleArray{1.5, 4, 10}));
-  pulse("CueListBase - Renumber Cue List");
-  EXPECT_EQ(page.getValueAsString(), L"CueList Renumber Cue List") << "the question is asked";
-  pulse("Confirmation OK");
-  EXPECT_EQ(cueNumbers.getValueAsDoubleArray(), (zelk::DoubleArray{1, 2, 3}));
-
-  // All three deleted after the question, their snapshots with them.
-  pulse("CueList - All Touch");
-  EXPECT_EQ(status("Snapshot", "Cue List", "Selected Cues").getValueAsLongArray(), (zelk::LongArray{0, 1, 2}));
-  pulse("CueList - Delete Cue");
-  EXPECT_EQ(page.getValueAsString(), L"CueList Delete Cue") << "the question is asked";
-  pulse("Confirmation OK");
-  EXPECT_EQ(status("Snapshot", "Cue List", "Stored Cues").getValueAsLong(), 0);
-  EXPECT_TRUE(cueNumbers.getValueAsDoubleArray().empty());
-  for (int n = 1; n <= 3; ++n)
-    EXPECT_TRUE(zelktest::pumpUntil([&] { return !plat::fs::exists(file(n)); }, 10s)) << n;
-  EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
+// The same on a Ke1: its core behind the USB link, its rack on a
+// pseudo-terminal, the control bay's keys on the surface's one device.
+TEST_F(ShowRoad, OnAKe1ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
+  ASSERT_NO_FATAL_FAILURE(startRoad({"ke1"}));
+  thePagePreviewsRenumbersAndDeletes();
 }
 
 // Isolation through a recall, with the recall safe switch on: inputs 3 and 4
