@@ -46,6 +46,7 @@
 #include "messagelog/MessageLog.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "staticautomation/CueListControlImpl.h"
 #include "staticautomation/ShowFolders.h"
 #include "staticautomation/SnapshotControl.h"
 #include "staticautomation/StaticAutomation.h"
@@ -601,6 +602,56 @@ TEST_F(ShowRoad, ApplyChangesRewritesTheSelectedCuesFromTheDesk) {
 TEST_F(ShowRoad, ThePagePreviewsRenumbersAndDeletesTheCuesStoreMade) {
   ASSERT_NO_FATAL_FAILURE(startWithCoreProgram({"--model", "di6"}));
   thePagePreviewsRenumbersAndDeletes();
+}
+
+// The channel-scope page's key of input 1, pressed while the page is open
+// (its "ConfigActive"), switches the channel's recall scope and writes it
+// into the current cue's "Channel 1"; with the current cue and another
+// selected, into both, the third cue keeping its own.
+TEST_F(ShowRoad, TheChannelScopePagesKeyWritesTheChannelIntoTheSelectedCues) {
+  ASSERT_NO_FATAL_FAILURE(startWithShow(L"Gig", 0));
+  const std::wstring gig = show(L"Gig");
+  ASSERT_NO_FATAL_FAILURE(storeCues(gig, 3));
+  auto* cues =
+      dynamic_cast<staticautomation::CueListControlImpl*>(staticautomation::findCueListControl(host_->plugins()));
+  ASSERT_NE(cues, nullptr);
+  ASSERT_EQ(cues->cues().size(), 3u);
+  const auto flag = [&](std::size_t cue) -> zelk::Attribute& {
+    return cues->cues()[cue]->snapshotScopeEvent().getAttributes().find("Channel 1");
+  };
+  zelk::Attribute& recall = at("Isolation\\Trees\\Snapshot\\ScopeChannels\\1\\Attributes\\Scope");
+  zelk::Attribute& current = status("Snapshot", "Cue List", "Current Index");
+  const auto pulse = [&](const std::string& button) {
+    zelk::Attribute& key = at("VirtualDesk\\Bays\\Rovudivado 1\\Buttons\\" + button + "\\Attributes\\Value");
+    key.setValue(std::int32_t{1});
+    key.setValue(std::int32_t{0});
+  };
+  status("Snapshot", "ChannelScope", "ConfigActive").setValue(std::int32_t{1});
+
+  // The current cue alone.
+  current.setValue(std::int32_t{2});
+  const std::int32_t before = flag(2).getValueAsLong();
+  const std::int32_t others = flag(1).getValueAsLong();
+  pulse("ChannelScope Select Channel 1");
+  EXPECT_EQ(recall.getValueAsLong(), before == 1 ? 0 : 1) << "the channel's recall scope";
+  EXPECT_EQ(flag(2).getValueAsLong(), recall.getValueAsLong()) << "the current cue";
+  EXPECT_EQ(flag(1).getValueAsLong(), others) << "a cue not selected";
+
+  // The second and the third selected, the third current: both take it.
+  auto* screen = dynamic_cast<staticautomation::ScreenControl*>(cues);
+  ASSERT_NE(screen, nullptr);
+  current.setValue(std::int32_t{1});
+  screen->select(0);
+  current.setValue(std::int32_t{2});
+  screen->select(0);
+  ASSERT_EQ(status("Snapshot", "Cue List", "Selected Cues").getValueAsLongArray(), (zelk::LongArray{1, 2}));
+  const std::int32_t first = flag(0).getValueAsLong();
+  pulse("ChannelScope Select Channel 1");
+  EXPECT_EQ(flag(2).getValueAsLong(), recall.getValueAsLong());
+  EXPECT_EQ(flag(1).getValueAsLong(), recall.getValueAsLong()) << "the other selected cue";
+  EXPECT_EQ(flag(0).getValueAsLong(), first) << "the cue not selected";
+  status("Snapshot", "ChannelScope", "ConfigActive").setValue(std::int32_t{0});
+  EXPECT_EQ(showErrors(), std::vector<std::wstring>{});
 }
 
 // The same on a Ke1: its core behind the USB link, its rack on a
