@@ -456,6 +456,65 @@ TEST(ClipboardLibraryScreen, TheStickPanelAndItsVolumes) {
   }
 }
 
+// The cue list and show pages keep their static part between paints: a page
+// painted, then given other values (among them ones its static part shows:
+// a group switched off, the stick's half hidden) and painted again, shows
+// what a fresh page with the last values paints.
+TEST(ListScreens, APageKeptBetweenPaintsPaintsAsAFreshOne) {
+  const auto same = [](const draw::Surface& a, const draw::Surface& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) return false;
+    return true;
+  };
+  {
+    SCOPED_TRACE("cue list");
+    const auto last = [](CueList& page) {
+      page.set(4, std::int32_t(9));
+      page.set(15, Longs{9, 10});
+      page.set(16, std::int32_t(1));
+      page.set(20, std::int32_t(0));
+    };
+    CueList kept(12, 3);
+    const draw::Surface first = kept.paint().clone();
+    last(kept);
+    const draw::Surface& again = kept.control.paint();
+    EXPECT_FALSE(same(first, again)) << "the values changed nothing";
+    CueList fresh(12, 3);
+    last(fresh);
+    EXPECT_TRUE(same(again, fresh.paint()));
+  }
+  {
+    SCOPED_TRACE("shows");
+    const Strings shows{Entry(L"A", L"1.1.2026 10:00:00"), Entry(L"B", L"2.1.2026 11:00:00"),
+                        Entry(L"C", L"13.05.2014 20:15:00")};
+    const auto first = [&](Shows& page) {
+      page.set(2, shows);
+      page.set(3, std::int32_t(0));
+      page.set(7, std::wstring(L"true"));
+      page.set(8, shows);
+      page.set(10, std::int32_t(2));
+    };
+    const auto last = [](Shows& page) {
+      page.set(3, std::int32_t(2));
+      page.set(4, std::wstring(L"\\Shows\\B"));
+      page.set(5, std::int32_t(1));
+      page.set(7, std::wstring(L"false"));
+    };
+    Shows kept;
+    first(kept);
+    const draw::Surface before = kept.paint().clone();
+    last(kept);
+    const draw::Surface& again = kept.control.paint();
+    EXPECT_FALSE(same(before, again)) << "the values changed nothing";
+    Shows fresh;
+    first(fresh);
+    last(fresh);
+    EXPECT_TRUE(same(again, fresh.paint()));
+  }
+}
+
 // Hostile entries and lists: whatever arrives, the pages paint within
 // themselves.
 TEST(ListScreens, HostileEntriesPaintWithinThePage) {

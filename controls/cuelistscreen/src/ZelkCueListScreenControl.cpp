@@ -17,6 +17,7 @@
 #include "platform/draw/context.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/ControlValue.h"
+#include "zelk/StaticLayer.h"
 #include "zelk/TableBase.h"
 
 namespace {
@@ -85,31 +86,46 @@ class ZelkCueListScreenControl final : public zelk::ControlImpl, public zelk::Ta
         table_(library->GetImageList(L"SCREEN CUE LIST List Table BG")),
         rowSelect_(library->GetImageList(L"SCREEN CUE LIST Table Row Select")) {}
 
-  void Initialize(int width, int height) override { TableBase::Initialize(width, height); }
+  void Initialize(int width, int height) override {
+    TableBase::Initialize(width, height);
+    layer_.markStale();
+  }
 
  protected:
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
     rowWidths_ = zelk::ClampedWidths(rowWidthsGiven_);
     headerWidths_ = zelk::ClampedWidths(headerWidthsGiven_);
-    draw::MemoryDC memory(target, {0, 0, size.cx, size.cy});
-    draw::DrawContext& dc = memory.dc();
-    Image(dc, table_, {0, 2});
-    dc.fillRect({kTableLeft, 22, 473, 247}, black_);
-    dc.setBackgroundMode(draw::BackgroundMode::Transparent);
-    DrawHeader(dc);
-    if (current_ >= 0) DrawRows(dc);
-    DrawColumnLines(dc, unsigned(rowWidths_.size()), kTableLeft + Width(rowWidths_, 0), 24, 244, rowWidths_);
-    const int total = int(names_.size());
-    zelk::DrawScrollBar(dc, {473, 3, 515, 284}, total, 7, unsigned(std::clamp(current_, 0, std::max(total - 1, 0))), 3,
-                        3, 3, -1, scrollTrack_, scrollUp_, scrollDown_);
-    DrawButtons(dc);
-    dc.setTextColour(yellow_);
-    Font(dc, smaller_);
-    draw::Rect count{205, 251, 320, 297};
-    dc.drawText(std::to_wstring(selected_.size()) + L"  Cues Selected", count, kLine | text::Right);
+    // The table's picture, its ground, the header and the fixed keys are the
+    // static layer; the rows, the grid over them, the scroll bar, the keys
+    // that light and the count are drawn over it at every paint.
+    layer_.paint(
+        target, size,
+        [&](draw::DrawContext& dc) {
+          Image(dc, table_, {0, 2});
+          dc.fillRect({kTableLeft, 22, 473, 247}, black_);
+          dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+          DrawHeader(dc);
+          DrawFixedButtons(dc);
+        },
+        [&](draw::DrawContext& dc) {
+          dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+          if (current_ >= 0) DrawRows(dc);
+          DrawColumnLines(dc, unsigned(rowWidths_.size()), kTableLeft + Width(rowWidths_, 0), 24, 244, rowWidths_);
+          const int total = int(names_.size());
+          zelk::DrawScrollBar(dc, {473, 3, 515, 284}, total, 7,
+                              unsigned(std::clamp(current_, 0, std::max(total - 1, 0))), 3, 3, 3, -1, scrollTrack_,
+                              scrollUp_, scrollDown_);
+          DrawLitButtons(dc);
+          dc.setTextColour(yellow_);
+          Font(dc, smaller_);
+          draw::Rect count{205, 251, 320, 297};
+          dc.drawText(std::to_wstring(selected_.size()) + L"  Cues Selected", count, kLine | text::Right);
+        });
   }
 
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
+    // The header's widths, titles and group switches are the static layer's.
+    if (id == 10 || id == 11 || (id >= 19 && id <= 22)) layer_.markStale();
     return zelk::StoreById(id, value, {{1, &names_},           {2, &numbers_},
                                        {3, &snapshotNames_},   {4, &current_},
                                        {5, &snapshotList_},    {6, &snapshotIndex_},
@@ -363,22 +379,26 @@ class ZelkCueListScreenControl final : public zelk::ControlImpl, public zelk::Ta
     }
   }
 
-  void DrawButtons(draw::DrawContext& dc) const {
+  void DrawFixedButtons(draw::DrawContext& dc) const {
     DrawSelectButton(dc, {101, 247, 149, 298}, L"DUP", kSmaller, smallBlack_, smallBlack_, false, true);
-    const bool drop = touchMove_ != 0 && selectionMoved_ != 0;
-    DrawSelectButton(dc, {151, 247, 199, 298}, drop ? L"DROP" : L"MOVE", kSmaller, smallGrey_, smallBlack_,
-                     touchMove_ != 0, true);
     DrawImageButton(dc, {324, 247, 372, 298}, L"Select", kSmaller, -1, 0, smallBlack_, smallBlack_, false, true, true);
-    DrawImageButton(dc, {374, 247, 422, 298}, L"Multi\nSelect", kSmaller, -1, 8, smallGrey_, smallBlack_,
-                    touchShift_ == 1, false, true);
-    const bool none = !numbers_.empty() && selected_.size() == numbers_.size();
-    DrawImageButton(dc, {424, 247, 472, 298}, none ? L"Select\nNone" : L"Select\nAll", kSmaller, -1, 8, smallGrey_,
-                    smallBlack_, none, false, true);
     DrawImageButton(dc, {2, 1, 73, 49}, L"DELETE", kSmaller, 0, -7, largeBlack_, largeBlack_, false, true, true);
     DrawImageButton(dc, {2, 99, 73, 147}, L"UPDATE\nSNAPSHOT", kSmaller, 0, 8, largeBlue_, largeBlue_, false, false,
                     true);
     DrawImageButton(dc, {2, 197, 73, 247}, L"NAME", kSmaller, 0, -10, largeBlack_, largeBlack_, false, true, true);
     DrawImageButton(dc, {2, 249, 73, 299}, L"NEW CUE", kSmaller, 0, -10, largeBlack_, largeBlack_, false, true, true);
+  }
+
+  // The keys that light or change their caption.
+  void DrawLitButtons(draw::DrawContext& dc) const {
+    const bool drop = touchMove_ != 0 && selectionMoved_ != 0;
+    DrawSelectButton(dc, {151, 247, 199, 298}, drop ? L"DROP" : L"MOVE", kSmaller, smallGrey_, smallBlack_,
+                     touchMove_ != 0, true);
+    DrawImageButton(dc, {374, 247, 422, 298}, L"Multi\nSelect", kSmaller, -1, 8, smallGrey_, smallBlack_,
+                    touchShift_ == 1, false, true);
+    const bool none = !numbers_.empty() && selected_.size() == numbers_.size();
+    DrawImageButton(dc, {424, 247, 472, 298}, none ? L"Select\nNone" : L"Select\nAll", kSmaller, -1, 8, smallGrey_,
+                    smallBlack_, none, false, true);
   }
 
   const draw::Font *smaller_, *lumnetNumber_;
@@ -388,6 +408,7 @@ class ZelkCueListScreenControl final : public zelk::ControlImpl, public zelk::Ta
   zelk::ImageList *largeBlue_, *largeBlack_, *smallBlack_, *smallGrey_, *scrollUp_, *scrollDown_, *scrollTrack_,
       *table_, *rowSelect_;
   const std::wstring empty_;
+  zelk::StaticLayer layer_;
 
   std::vector<std::wstring> names_, snapshotNames_, snapshotList_, rowTitles_, headerTitles_, lumnetTexts_, comments_,
       timeCodes_;

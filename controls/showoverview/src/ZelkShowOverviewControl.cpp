@@ -16,6 +16,7 @@
 #include "platform/draw/context.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/ControlValue.h"
+#include "zelk/StaticLayer.h"
 #include "zelk/TableBase.h"
 
 namespace {
@@ -70,23 +71,38 @@ class ZelkShowOverviewControl final : public zelk::ControlImpl, public zelk::Con
   void Initialize(int width, int height) override {
     names_ = library()->GetFont(L"ShowList Names");
     ControlBase::Initialize(width, height, L"Field Bright");
+    layer_.markStale();
   }
 
  protected:
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
     widths_ = zelk::ClampedWidths(widthsGiven_);
-    draw::MemoryDC memory(target, {0, 0, size.cx, size.cy});
-    draw::DrawContext& dc = memory.dc();
-    dc.setBackgroundMode(draw::BackgroundMode::Transparent);
-    if (background_ != nullptr) background_->Draw(dc, 0, {0, 0}, 0);
-    dc.setTextColour(library()->GetColor(L"White"));
-    Font(dc, names_);
-    Image(dc, table_, {0, 22});
-    DrawLocal(dc);
-    if (externalSwitch_ != L"false") DrawExternal(dc);
+    // The background, the table pictures, the panels and the fixed keys are
+    // the static layer; the loaded show, the keys that light, the lists with
+    // their grid and scroll bars, the free space and the stick's name are
+    // drawn over it at every paint.
+    const bool external = externalSwitch_ != L"false";
+    layer_.paint(
+        target, size,
+        [&](draw::DrawContext& dc) {
+          dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+          if (background_ != nullptr) background_->Draw(dc, 0, {0, 0}, 0);
+          dc.setTextColour(library()->GetColor(L"White"));
+          Font(dc, names_);
+          Image(dc, table_, {0, 22});
+          DrawLocalFixed(dc);
+          if (external) DrawExternalFixed(dc);
+        },
+        [&](draw::DrawContext& dc) {
+          dc.setBackgroundMode(draw::BackgroundMode::Transparent);
+          DrawLocal(dc);
+          if (external) DrawExternal(dc);
+        });
   }
 
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
+    // Whether the stick's half shows is the static layer's.
+    if (id == 7) layer_.markStale();
     return zelk::StoreById(id, value,
                            {{1, &widthsGiven_},
                             {2, &shows_},
@@ -119,10 +135,21 @@ class ZelkShowOverviewControl final : public zelk::ControlImpl, public zelk::Con
     dc.drawText(shown, box, format);
   }
 
-  void DrawLocal(draw::DrawContext& dc) const {
+  // The local half's static part: its caption, the list's panel and its keys.
+  void DrawLocalFixed(draw::DrawContext& dc) const {
     Text(dc, L"Loaded Show:", {23, 26, 265, 46}, kLine | text::EndEllipsis);
+    dc.fillRect({23, 71, 368, 227}, kPanel);
+    zelk::DrawBorder(dc, {23, 71, 368, 227}, library()->GetColor(L"Grey 45"));
+    DrawSelectButton(dc, {27, 78, 70, 121}, L"LOAD", kButtonFont, blackButton_, blackButton_, false, true);
+    DrawSelectButton(dc, {27, 128, 70, 171}, L"NAME", kButtonFont, blackButton_, blackButton_, false, true);
+    DrawSelectButton(dc, {27, 178, 70, 221}, L"DEL", kButtonFont, redButton_, redButton_, false, true);
+  }
+
+  // The loaded show's name runs under the SAVE keys, which are drawn over it.
+  void DrawLocal(draw::DrawContext& dc) const {
     const std::wstring_view loaded = LastPart(currentShow_);
     if (!loaded.empty()) {
+      Font(dc, names_);
       dc.setTextColour(kYellow);
       Text(dc, loaded, {23, 47, 265, 69}, kLine | text::EndEllipsis);
     }
@@ -131,11 +158,6 @@ class ZelkShowOverviewControl final : public zelk::ControlImpl, public zelk::Con
     DrawImageButton(dc, {274, 25, 320, 69}, L"SAVE\nAS", kButtonFont, -4, 8, blackButton_, blackButton_, false, false,
                     true);
     DrawImageButton(dc, {225, 25, 271, 69}, L"SAVE", kButtonFont, -4, 0, blackButton_, blackButton_, false, true, true);
-    dc.fillRect({23, 71, 368, 227}, kPanel);
-    zelk::DrawBorder(dc, {23, 71, 368, 227}, library()->GetColor(L"Grey 45"));
-    DrawSelectButton(dc, {27, 78, 70, 121}, L"LOAD", kButtonFont, blackButton_, blackButton_, false, true);
-    DrawSelectButton(dc, {27, 128, 70, 171}, L"NAME", kButtonFont, blackButton_, blackButton_, false, true);
-    DrawSelectButton(dc, {27, 178, 70, 221}, L"DEL", kButtonFont, redButton_, redButton_, false, true);
     const std::int32_t centre = Centre(selection_, shows_.size());
     zelk::DrawScrollBar(dc, {320, 70, 362, 219}, int(std::min<std::size_t>(shows_.size(), 0x7fffffff)), 5,
                         unsigned(centre), 3, 2, 1, 3, scrollBar_, scrollUp_, scrollDown_);
@@ -145,8 +167,18 @@ class ZelkShowOverviewControl final : public zelk::ControlImpl, public zelk::Con
     Text(dc, zelk::FormatItemsFreeSpace(int(shows_.size()), localFree_), {23, 225, 254, 245}, kLine);
   }
 
-  void DrawExternal(draw::DrawContext& dc) const {
+  // The stick's half's static part: its table picture, its keys and the transfer arrows.
+  void DrawExternalFixed(draw::DrawContext& dc) const {
     Image(dc, extTable_, {476, 73});
+    DrawSelectButton(dc, {480, 128, 523, 171}, L"NAME", kButtonFont, blackButton_, blackButton_, false, true);
+    DrawSelectButton(dc, {480, 178, 523, 221}, L"DEL", kButtonFont, redButton_, redButton_, false, true);
+    Font(dc, kButtonFont.c_str());
+    Text(dc, L"IMPORT\nEXPORT", {380, 66, 470, 141}, text::Center | text::NoPrefix | text::EndEllipsis);
+    Image(dc, leftArrow_, {399, 101});
+    Image(dc, rightArrow_, {399, 162});
+  }
+
+  void DrawExternal(draw::DrawContext& dc) const {
     const std::int32_t buttons = std::clamp(volumes_, 0, 3);
     if (selectedVolume_ >= 0 && selectedVolume_ < buttons) {
       Font(dc, L"ShowList Names Size 12");
@@ -157,17 +189,11 @@ class ZelkShowOverviewControl final : public zelk::ControlImpl, public zelk::Con
       DrawImageButton(dc, {left, 24, left + 43, 69}, L"EXT\n" + std::to_wstring(k + 1), kButtonFont, 5, 9, greyOn_,
                       greyOff_, k == selectedVolume_, false, true);
     }
-    DrawSelectButton(dc, {480, 128, 523, 171}, L"NAME", kButtonFont, blackButton_, blackButton_, false, true);
-    DrawSelectButton(dc, {480, 178, 523, 221}, L"DEL", kButtonFont, redButton_, redButton_, false, true);
     const std::int32_t centre = Centre(externalSelection_, externalShows_.size());
     zelk::DrawScrollBar(dc, {722, 70, 764, 219}, int(std::min<std::size_t>(externalShows_.size(), 0x7fffffff)), 5,
                         unsigned(centre), 3, 2, 1, 3, scrollBar_, scrollUp_, scrollDown_);
     DrawList(dc, {528, 74, 724, 224}, Width(widths_, 1), centre, externalShows_, extRowSelect_, false);
     DrawColumnLines(dc, unsigned(widths_.size()), 528 + Width(widths_, 1), 75, 223, widths_);
-    Font(dc, kButtonFont.c_str());
-    Text(dc, L"IMPORT\nEXPORT", {380, 66, 470, 141}, text::Center | text::NoPrefix | text::EndEllipsis);
-    Image(dc, leftArrow_, {399, 101});
-    Image(dc, rightArrow_, {399, 162});
     DrawImageButton(dc, {476, 26, 595, 69}, L"EXT STORAGE\n[" + volumeName_ + L"]", L"Screen Button Label Size 10", 0,
                     9, longButton_, longButton_, false, false, true);
   }
@@ -237,6 +263,7 @@ class ZelkShowOverviewControl final : public zelk::ControlImpl, public zelk::Con
   zelk::ImageList *background_, *scrollUp_, *scrollDown_, *scrollBar_, *table_, *extTable_, *longButton_, *leftArrow_,
       *rightArrow_, *rowSelect_, *extRowSelect_, *blackButton_, *redButton_, *greyOff_, *greyOn_;
   const draw::Font* names_ = nullptr;
+  zelk::StaticLayer layer_;
 
   std::vector<std::int32_t> widthsGiven_, widths_;
   std::vector<std::wstring> shows_, externalShows_;
