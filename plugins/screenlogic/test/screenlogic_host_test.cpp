@@ -269,6 +269,57 @@ TEST_P(ScreensInHost, TheTabsAndTheSystemMenusKeysMoveBetweenThePages) {
     if (other != bay) EXPECT_EQ(visible(other, "Touch"), Names{"DefaultDazedazo"});
 }
 
+// The setup pages their owners open, each through the owner's attribute: a
+// fader bay's "TouchMode" "Strip Assignment" shows the strip selection, a
+// strip's page key the source page (the bay's touch cells), EXIT the strip
+// selection again and the touch mode emptied the strips' page; "Pairing" in
+// a fader bay's "TouchTopLeftMode" shows the channel link page until EXIT;
+// the control bay's "CurrentSetupScreen" "Function Key" the function key
+// page until MENU, which closes the setup screen.
+TEST_P(ScreensInHost, TheSetupPagesFollowTheirOwnersAttributesAndLeaveOnTheirKeys) {
+  const std::size_t control = controlBay();
+  const std::size_t fader = control == 0 ? 1 : 0;
+  virtualdesk::Bays& bays = virtualdesk::findVirtualDesk(host_)->bays();
+  zelk::Attributes& desk = bays.getAt(fader).getAttributes();
+  const zelk::Attribute& machine = desk.find("TactronixStateMachine");
+  const std::string pageKey = "VirtualDesk\\Bays\\" + bays.getAt(fader).getName() + "\\Strips\\Strip 1\\Buttons\\" +
+                              (std::wstring(GetParam()) == L"Ke1" ? "K1 5" : "K1 3") + "\\Attributes\\Value";
+  zelk::Attribute* key = host_.getAttribute(pageKey);
+  ASSERT_NE(key, nullptr) << pageKey;
+
+  desk.find("TouchMode").setValue(std::wstring(L"Strip Assignment"));
+  EXPECT_EQ(machine.getValueAsString(), L"Strip Assignment");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"DazedazoStripAssignmentStripSelection"});
+  EXPECT_EQ(desk.find("TouchCellMappingMode").getValueAsString(), L"Strip");
+  key->setValue(1);
+  key->setValue(0);
+  EXPECT_EQ(machine.getValueAsString(), L"Strip Assignment - Source");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"StripAssignmentSourceSelection"});
+  EXPECT_EQ(desk.find("TouchCellMappingMode").getValueAsString(), L"Bay");
+  press(fader, "Exit");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"DazedazoStripAssignmentStripSelection"});
+  EXPECT_EQ(desk.find("TouchCellMappingMode").getValueAsString(), L"Strip");
+  desk.find("TouchMode").setValue(std::wstring());
+  EXPECT_EQ(machine.getValueAsString(), L"Default Dazedazo");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"DefaultDazedazo"});
+
+  desk.find("TouchTopLeftMode").setValue(std::wstring(L"Pairing"));
+  EXPECT_EQ(machine.getValueAsString(), L"Channel Link");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"ChannelLink"});
+  press(fader, "Exit");
+  EXPECT_EQ(desk.find("TouchTopLeftMode").getValueAsString(), L"");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"DefaultDazedazo"});
+
+  zelk::Attributes& controlDesk = bays.getAt(control).getAttributes();
+  controlDesk.find("CurrentSetupScreen").setValue(std::wstring(L"Function Key"));
+  EXPECT_EQ(controlDesk.find("TactronixStateMachine").getValueAsString(), L"Function Key Setup");
+  EXPECT_EQ(visible(control, "TouchTopLeft"), Names{"FunctionKeySetup"});
+  EXPECT_EQ(controlDesk.find("TouchCellMappingMode").getValueAsString(), L"Bay");
+  press(control, "Menu");
+  EXPECT_EQ(controlDesk.find("CurrentSetupScreen").getValueAsString(), L"");
+  EXPECT_EQ(visible(control, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, ScreensInHost, testing::Values(L"Di6", L"Ke1"),
                          [](const testing::TestParamInfo<const wchar_t*>& info) { return plat::toUtf8(info.param); });
 
