@@ -314,10 +314,12 @@ def channel_link_events(touch_mode):
 
 
 def channel_link_state(parent, touch_mode, entry, leave):
-    """The channel link page of a bay whose page follows `touch_mode`: EXIT or the touch mode emptied leaves it."""
+    """The channel link page of a bay whose page follows `touch_mode`: EXIT, MENU (where `leave` has it) or the
+    touch mode emptied leaves it, the first two emptying the touch mode."""
+    closed = [Set(touch_mode, "")]
     return State(content.CHANNEL_LINK_STATE, parent, entry + [Set(touch_mode, content.CHANNEL_LINK_MODE)],
-                 [Transition("EXIT", parent, [Set(touch_mode, "")]), Transition("CHANNEL LINK CLOSED", parent)] +
-                 leave)
+                 [Transition("EXIT", parent, closed), Transition("CHANNEL LINK CLOSED", parent)] +
+                 [Transition(t.events, t.to, t.actions + closed) if t.events == ["MENU"] else t for t in leave])
 
 
 def function_key_setup_state(leave):

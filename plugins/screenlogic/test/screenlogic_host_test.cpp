@@ -275,7 +275,8 @@ TEST_P(ScreensInHost, TheTabsAndTheSystemMenusKeysMoveBetweenThePages) {
 // selection again and the touch mode emptied the strips' page; "Pairing" in
 // a fader bay's "TouchTopLeftMode" shows the channel link page until EXIT;
 // the control bay's "CurrentSetupScreen" "Function Key" the function key
-// page until MENU, which closes the setup screen.
+// page and its "TouchMode" "Pairing" its channel link page, each until MENU,
+// which closes it.
 TEST_P(ScreensInHost, TheSetupPagesFollowTheirOwnersAttributesAndLeaveOnTheirKeys) {
   const std::size_t control = controlBay();
   const std::size_t fader = control == 0 ? 1 : 0;
@@ -317,6 +318,14 @@ TEST_P(ScreensInHost, TheSetupPagesFollowTheirOwnersAttributesAndLeaveOnTheirKey
   EXPECT_EQ(controlDesk.find("TouchCellMappingMode").getValueAsString(), L"Bay");
   press(control, "Menu");
   EXPECT_EQ(controlDesk.find("CurrentSetupScreen").getValueAsString(), L"");
+  EXPECT_EQ(visible(control, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
+  // The control bay's channel link page (its "TouchMode"): MENU leaves it and closes the page.
+  press(control, "Exit");
+  controlDesk.find("TouchMode").setValue(std::wstring(L"Pairing"));
+  EXPECT_EQ(controlDesk.find("TactronixStateMachine").getValueAsString(), L"Channel Link");
+  if (std::wstring(GetParam()) != L"Ke1") EXPECT_EQ(visible(control, "TouchTopLeft"), Names{"ChannelLink"});
+  press(control, "Menu");
+  EXPECT_EQ(controlDesk.find("TouchMode").getValueAsString(), L"");
   EXPECT_EQ(visible(control, "TouchTopLeft"), (Names{"Menu - Tabs", "Menu - Main"}));
 }
 
