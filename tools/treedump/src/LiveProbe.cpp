@@ -52,6 +52,16 @@ std::string valueText(const zelk::Attribute& attribute) {
         text += (text.empty() ? "" : "|") + std::to_string(item);
       return text;
     }
+    case zelk::kTypeDoubleArray: {
+      // As a double prints, "|"-separated (the cue list's "Cue Numbers").
+      std::string text;
+      bool first = true;
+      for (const double item : attribute.getValueAsDoubleArray()) {
+        text += (first ? "" : "|") + std::to_string(item);
+        first = false;
+      }
+      return text;
+    }
     default:
       return "<" + std::to_string(static_cast<int>(attribute.getType())) + ">";
   }
