@@ -461,13 +461,7 @@ TEST(ClipboardLibraryScreen, TheStickPanelAndItsVolumes) {
 // a group switched off, the stick's half hidden) and painted again, shows
 // what a fresh page with the last values paints.
 TEST(ListScreens, APageKeptBetweenPaintsPaintsAsAFreshOne) {
-  const auto same = [](const draw::Surface& a, const draw::Surface& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x)
-        if (a.pixel(x, y) != b.pixel(x, y)) return false;
-    return true;
-  };
+  const auto same = zelktest::samePicture;
   {
     SCOPED_TRACE("cue list");
     const auto last = [](CueList& page) {

@@ -849,13 +849,7 @@ TEST(KeyboardScreen, APressRepaintsItsKeyAsAWholePaintWould) {
     control.set(8, pressed);
     control.set(2, caps);
   };
-  const auto same = [](const draw::Surface& a, const draw::Surface& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return false;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x)
-        if (a.pixel(x, y) != b.pixel(x, y)) return false;
-    return true;
-  };
+  const auto same = zelktest::samePicture;
   Longs pressed(60, 0);
   zelktest::ControlUnderTest pressing("ZelkKeyboardControl", *library);
   pressing.initialize(800, 300);

@@ -205,6 +205,14 @@ int pixelsOf(const draw::Surface& picture, const draw::Rect& rect, draw::Colour 
   return count;
 }
 
+bool samePicture(const draw::Surface& a, const draw::Surface& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return false;
+  return true;
+}
+
 void expectFilled(const draw::Surface& picture, const draw::Rect& rect, draw::Colour colour,
                   std::source_location where) {
   int wrong = 0;

@@ -161,5 +161,7 @@ void expectFilled(const plat::draw::Surface& picture, const plat::draw::Rect& re
                   std::source_location where = std::source_location::current());
 // How many pixels of the rectangle are of the colour.
 int pixelsOf(const plat::draw::Surface& picture, const plat::draw::Rect& rect, plat::draw::Colour colour);
+// Whether two pictures are of one size and the same, pixel for pixel.
+bool samePicture(const plat::draw::Surface& a, const plat::draw::Surface& b);
 
 }  // namespace zelktest
