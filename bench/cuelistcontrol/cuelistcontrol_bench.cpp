@@ -76,6 +76,25 @@ constexpr const auto& kArrays = staticautomation::CueListStatusArrays::kArrayNam
 
 double secondsSince(Clock::time_point began) { return std::chrono::duration<double>(Clock::now() - began).count(); }
 
+// The frame of a timed step: each iteration prepares untimed, times the step
+// by hand and then checks what it left; a failed check ends the case with the
+// error.
+template <class Prepare, class Step, class Holds>
+void timeSteps(benchmark::State& state, Prepare prepare, Step step, Holds holds, const char* error) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
+    state.ResumeTiming();
+    const Clock::time_point began = Clock::now();
+    step();
+    state.SetIterationTime(secondsSince(began));
+    if (!holds()) {
+      state.SkipWithError(error);
+      break;
+    }
+  }
+}
+
 // A mediator that asks for nothing: the bench's cues are never recalled.
 class QuietMediator final : public staticautomation::Mediator {
  public:
@@ -442,19 +461,15 @@ void BM_InsertCueInTheMiddle(benchmark::State& state) {
   if (ready == nullptr) return;
   Ke7k& console = *ready;
   staticautomation::CueListControlImpl& control = *console.control;
-  for (auto _ : state) {
-    state.PauseTiming();
-    cueListValue(console, "Current Index").setValue(kShowCues / 2);
-    const std::size_t before = control.cues().size();
-    state.ResumeTiming();
-    const Clock::time_point began = Clock::now();
-    control.insertCue(L"notAvailable", false);
-    state.SetIterationTime(secondsSince(began));
-    if (control.cues().size() != before + 1) {
-      state.SkipWithError("no cue was inserted");
-      break;
-    }
-  }
+  std::size_t before = 0;
+  timeSteps(
+      state,
+      [&] {
+        cueListValue(console, "Current Index").setValue(kShowCues / 2);
+        before = control.cues().size();
+      },
+      [&] { control.insertCue(L"notAvailable", false); }, [&] { return control.cues().size() == before + 1; },
+      "no cue was inserted");
 }
 BENCHMARK(BM_InsertCueInTheMiddle)
     ->Unit(benchmark::kMillisecond)
@@ -470,23 +485,18 @@ void BM_DeleteHalfTheCues(benchmark::State& state) {
   Ke7k& console = *ready;
   staticautomation::CueListControlImpl& control = *console.control;
   console.dropTable();
-  for (auto _ : state) {
-    state.PauseTiming();
-    console.refill();
-    std::vector<std::int32_t> every;
-    for (std::int32_t i = 1; i < kShowCues; i += 2)
-      every.push_back(i);
-    control.setSelection(every);
-    cueListValue(console, "Current Index").setValue(std::int32_t{0});
-    state.ResumeTiming();
-    const Clock::time_point began = Clock::now();
-    control.deleteSelectedCues();
-    state.SetIterationTime(secondsSince(began));
-    if (control.cues().size() != static_cast<std::size_t>(kShowCues / 2)) {
-      state.SkipWithError("the cues were not deleted");
-      break;
-    }
-  }
+  timeSteps(
+      state,
+      [&] {
+        console.refill();
+        std::vector<std::int32_t> every;
+        for (std::int32_t i = 1; i < kShowCues; i += 2)
+          every.push_back(i);
+        control.setSelection(every);
+        cueListValue(console, "Current Index").setValue(std::int32_t{0});
+      },
+      [&] { control.deleteSelectedCues(); },
+      [&] { return control.cues().size() == static_cast<std::size_t>(kShowCues / 2); }, "the cues were not deleted");
   console.refill();
   console.makeTable();
 }
@@ -678,18 +688,9 @@ void BM_ReorderByTimecode(benchmark::State& state) {
   if (ready == nullptr) return;
   Ke7k& console = *ready;
   staticautomation::CueListControlImpl& control = *console.control;
-  for (auto _ : state) {
-    state.PauseTiming();
-    reverseTimecodes(control.cues());
-    state.ResumeTiming();
-    const Clock::time_point began = Clock::now();
-    control.logic().reorderByTimecode();
-    state.SetIterationTime(secondsSince(began));
-    if (!ascending(control.cues())) {
-      state.SkipWithError("the cues are not in time code order");
-      break;
-    }
-  }
+  timeSteps(
+      state, [&] { reverseTimecodes(control.cues()); }, [&] { control.logic().reorderByTimecode(); },
+      [&] { return ascending(control.cues()); }, "the cues are not in time code order");
 }
 BENCHMARK(BM_ReorderByTimecode)
     ->Unit(benchmark::kMillisecond)
@@ -757,19 +758,14 @@ void BM_RenumberAThousandCues(benchmark::State& state) {
   if (ready == nullptr) return;
   Ke7k& console = *ready;
   staticautomation::CueListControlImpl& control = *console.control;
-  for (auto _ : state) {
-    state.PauseTiming();
-    for (std::int32_t i = 0; i < kShowCues; ++i)
-      control.cueAt(i)->setCueNumber(i + 0.5);
-    state.ResumeTiming();
-    const Clock::time_point began = Clock::now();
-    control.logic().renumber();
-    state.SetIterationTime(secondsSince(began));
-    if (control.cueAt(kShowCues - 1)->cueNumber() != kShowCues) {
-      state.SkipWithError("the cues were not renumbered");
-      break;
-    }
-  }
+  timeSteps(
+      state,
+      [&] {
+        for (std::int32_t i = 0; i < kShowCues; ++i)
+          control.cueAt(i)->setCueNumber(i + 0.5);
+      },
+      [&] { control.logic().renumber(); }, [&] { return control.cueAt(kShowCues - 1)->cueNumber() == kShowCues; },
+      "the cues were not renumbered");
 }
 BENCHMARK(BM_RenumberAThousandCues)
     ->Unit(benchmark::kMillisecond)
