@@ -299,8 +299,14 @@ bool isFolder(std::wstring_view path) {
 }
 
 bool isReadOnly(std::wstring_view path) {
-  const auto info = fileInfo(path);
-  return info && info->isReadOnly;
+    // One call for a path as written (the lists ask it of every show); a
+    // lookup without regard to case, or a dangling link, takes the long way.
+    const std::string mapped = toUtf8(mapPath(path));
+    struct statx target {};
+    if (!mapped.empty() && ::statx(AT_FDCWD, mapped.c_str(), 0, STATX_MODE, &target) == 0)
+        return readOnlyMode(target.stx_mode);
+    const auto info = fileInfo(path);
+    return info && info->isReadOnly;
 }
 
 bool isSymbolicLink(std::wstring_view path) {
@@ -539,6 +545,25 @@ Result<FileLock> tryLockFile(std::wstring_view path, bool create) {
         if (named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) return FileLock(fd.release());
     }
     return fail(EWOULDBLOCK);
+}
+
+Result<std::chrono::system_clock::time_point> modifiedUnlessLocked(std::wstring_view path) {
+    // The path as written is tried first; the lookup without regard to case
+    // only when it names nothing.
+    const std::string mapped = toUtf8(mapPath(path));
+    Descriptor fd(mapped.empty() ? -1 : ::open(mapped.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        auto real = detail::existingPath(path);
+        if (!real) return real.status();
+        fd = Descriptor(::open(real->c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.valid()) return failFromErrno();
+    }
+    struct statx opened {};
+    if (::statx(fd.get(), "", AT_EMPTY_PATH, STATX_TYPE | STATX_MTIME, &opened) != 0) return failFromErrno();
+    if (S_ISDIR(opened.stx_mode)) return fail(EISDIR);
+    // Closing the descriptor gives the lock back.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return failFromErrno();
+    return toTimePoint(opened.stx_mtime);
 }
 
 bool isTemporaryName(std::wstring_view name) {

@@ -26,14 +26,6 @@ Status fail(int error) {
 
 Status failFromErrno() { return fail(errno); }
 
-Result<std::string> existingPath(std::wstring_view path) {
-  auto real = realPath(path);
-  if (!real) return real.status();
-  return toUtf8(*real);
-}
-
-std::string creationPath(std::wstring_view path) { return toUtf8(pathToCreate(path)); }
-
 std::string parentOf(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -223,15 +215,31 @@ std::wstring mapPath(std::wstring_view path) {
 }
 
 Result<std::wstring> realPath(std::wstring_view path) {
-  if (path.find(L'\0') != std::wstring_view::npos) return detail::fail(EINVAL);
-  const auto resolved = resolveIgnoringCase(toUtf8(mapPath(path)));
-  if (!resolved.complete) return detail::fail(resolved.error);
-  return fromUtf8(resolved.path);
+    auto real = detail::existingPath(path);
+    if (!real) return real.status();
+    return fromUtf8(*real);
 }
 
 std::wstring pathToCreate(std::wstring_view path) {
-  return fromUtf8(resolveIgnoringCase(toUtf8(mapPath(path))).path);
+    return fromUtf8(detail::creationPath(path));
 }
+
+namespace detail {
+
+// Every call of this layer on an existing item goes through here: the
+// resolved path stays UTF-8 for the system call that follows.
+Result<std::string> existingPath(std::wstring_view path) {
+    if (path.find(L'\0') != std::wstring_view::npos) return fail(EINVAL);
+    auto resolved = resolveIgnoringCase(toUtf8(mapPath(path)));
+    if (!resolved.complete) return fail(resolved.error);
+    return std::move(resolved.path);
+}
+
+std::string creationPath(std::wstring_view path) {
+    return resolveIgnoringCase(toUtf8(mapPath(path))).path;
+}
+
+}  // namespace detail
 
 bool matchesPattern(std::wstring_view name, std::wstring_view pattern) {
   // "*.*" matches names without a dot too, as the system's listings always did.

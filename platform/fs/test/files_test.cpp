@@ -275,6 +275,23 @@ TEST_F(FilesTest, FileLockExcludesOtherHoldersAndFollowsARenamedFile) {
     EXPECT_EQ(readText("f"), "new");
 }
 
+TEST_F(FilesTest, ModifiedUnlessLockedGivesTheTimeOnlyWhileNoHolderHasTheFile) {
+    writeText("f", "x");
+    setModified("f", 1700000000);
+    EXPECT_EQ(plat::fs::modifiedUnlessLocked(at("missing")).error(), ENOENT);
+    EXPECT_EQ(plat::fs::modifiedUnlessLocked(at("")).error(), EISDIR);
+    {
+        auto held = plat::fs::tryLockFile(at("f"), false);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(plat::fs::modifiedUnlessLocked(at("F")).error(), EWOULDBLOCK);
+    }
+    const auto modified = plat::fs::modifiedUnlessLocked(at("F"));
+    ASSERT_TRUE(modified);
+    EXPECT_EQ(std::chrono::system_clock::to_time_t(*modified), 1700000000);
+    // The probe gave its lock back: a holder takes the file after it.
+    EXPECT_TRUE(plat::fs::tryLockFile(at("f"), false));
+}
+
 TEST_F(FilesTest, ReadFileGivesTheBytesOrTheError) {
   writeText("f", std::string("a\0b\xFF", 4));
   EXPECT_EQ(*plat::fs::readFile(at("f")), std::string("a\0b\xFF", 4));

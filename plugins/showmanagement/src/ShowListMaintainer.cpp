@@ -43,11 +43,7 @@ const int kSharingViolation = EWOULDBLOCK;
 plat::Result<std::chrono::system_clock::time_point> readShowFileTime(const std::wstring& path) {
   // The snapshot engine holds a file it writes exclusively: a reader that
   // finds it held meets the sharing violation a locked file gives.
-  auto lock = plat::fs::tryLockFile(path, false);
-  if (!lock) return lock.status();
-  auto info = plat::fs::fileInfo(path);
-  if (!info) return info.status();
-  return info->modified;
+  return plat::fs::modifiedUnlessLocked(path);
 }
 
 std::wstring appendPath(std::wstring_view folder, std::wstring_view name) {

@@ -194,6 +194,12 @@ private:
 // another file under the name meanwhile, that one is locked instead.
 ZELK_EXPORT Result<FileLock> tryLockFile(std::wstring_view path, bool create);
 
+// The modification time of a file no FileLock holder has (the lock is taken
+// and given back at once): EWOULDBLOCK while another holder has it, ENOENT
+// for a missing file, EISDIR for a folder. One lookup of the path, where
+// tryLockFile and fileInfo take two each.
+ZELK_EXPORT Result<std::chrono::system_clock::time_point> modifiedUnlessLocked(std::wstring_view path);
+
 // Whether a name is one of the temporary files writeFileAtomically leaves
 // behind only after a crash (without regard to ASCII case); stores that list
 // folders skip them.
