@@ -432,6 +432,39 @@ TEST(InputMeterField, LetterAndZeroBesideTheRow) {
   EXPECT_EQ(zeroMiddles, (std::vector<int>{30, 103}));
 }
 
+// A paint after values were set shows them as a field given them all at
+// once would: the levels alone, and the labels, links and selection the
+// field keeps between paints.
+TEST(InputMeterField, ARepaintShowsEveryValueSetSinceTheLastPaint) {
+  zelktest::RecordingControlsLibrary library;
+  addLibrary(library);
+  const std::vector<Set> start = {{1, L(6)}, {200, L"1"}, {101, L(7)}};
+  const std::vector<std::pair<std::string, std::vector<Set>>> steps = {
+      {"levels and peaks", {{100, L(12)}, {101, L(3)}, {457, L(18)}}},
+      {"labels, links and a row's selection", {{200, L"Vox"}, {253, L"Kick"}, {302, L(3)}, {12, L(1)}, {22, L"C"}}},
+  };
+  zelktest::ControlUnderTest painted("ZelkInputMeterControlKex000", library);
+  for (const Set& set : start)
+    ASSERT_TRUE(feed(painted, set));
+  painted.initialize(200, 305);
+  painted.paint();
+  std::vector<Set> all = start;
+  for (const auto& [name, values] : steps) {
+    for (const Set& set : values) {
+      ASSERT_TRUE(feed(painted, set)) << name;
+      all.push_back(set);
+    }
+    painted.paint();
+    zelktest::ControlUnderTest fresh("ZelkInputMeterControlKex000", library);
+    for (const Set& set : all)
+      ASSERT_TRUE(feed(fresh, set));
+    fresh.initialize(200, 305);
+    fresh.paint();
+    EXPECT_TRUE(zelktest::samePicture(painted.picture(), fresh.picture())) << name;
+  }
+  EXPECT_NE(painted.textDrawn(L"Kick"), nullptr);
+}
+
 // The larger models' bus meters at both heights.
 TEST(MixMeterField, Table) {
   const std::vector<std::wstring> fullScale = kScale;

@@ -10,7 +10,8 @@
 // the white strip under the lower fields' meters.
 //
 // The colours and fonts are fetched once, at construction; a paint asks
-// the library for nothing and allocates nothing beyond its MemoryDC.
+// the library for nothing and allocates nothing beyond its MemoryDC (and the
+// static layer's picture, when a value it shows was set).
 
 #include <algorithm>
 #include <array>
@@ -21,6 +22,7 @@
 #include "zelk/ControlBase.h"
 #include "zelk/ControlImpl.h"
 #include "zelk/MeterField.h"
+#include "zelk/StaticLayer.h"
 
 namespace {
 
@@ -64,10 +66,13 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
     ControlBase::Initialize(width, height, L"Field Bright");
     size_ = layoutRows_ == 2 ? 0 : 1;
     if (drawnRows_ == 0) drawnRows_ = layoutRows_;
+    layer_.markStale();
   }
 
  protected:
   bool SetAttribute(std::int16_t id, const zelk::ControlValue& value) override {
+    // Only the levels (1xx) and peaks (4xx) are drawn over the static layer.
+    if (id / 100 != 1 && id / 100 != 4) layer_.markStale();
     switch (id) {
       case 1:
         return value.store(layoutRows_);
@@ -100,16 +105,48 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
   }
 
   void Draw(draw::DrawContext& target, const draw::Size& size) override {
-    const int w = size.cx;
-    const int h = size.cy;
+    draw::MemoryDC memory(target, {0, 0, size.cx, size.cy});
+    // Everything but the lit segments is the static layer: the frame, the
+    // selected rows, the row marks, the unlit segments, the labels and the
+    // link brackets, drawn again only when one of them is set. The levels
+    // and peaks a refresh changes are written over it at every paint.
+    layer_.paint(
+        memory.dc(), size, [&](draw::DrawContext& dc) { DrawStatic(dc, size.cx, size.cy); },
+        [&](draw::DrawContext& dc) {
+          zelk::DirectFill fill(dc);
+          const MeterSize& meter = kSizes[size_];
+          const int drawn = std::clamp(drawnRows_, 0, kRows);
+          for (int r = 0; r < drawn; ++r) {
+            const int y0 = RowBottom(size.cy, r);
+            for (int m = 0; m < kMeters; ++m) {
+              const zelk::MeterColumn column{12 + 22 * m, y0, 9, meter.pitch, meter.height};
+              const int level = levels_[r][m];
+              zelk::FillLevel(fill, column, level, meter.greens, meter.segments, green_, yellow_);
+              const int peak = peaks_[r][m];
+              if (peak > 0 && level < peak) {
+                const int top = std::min(peak, meter.segments);
+                zelk::FillSegments(fill, column, top - 1, top, top > meter.greens ? yellow_ : green_);
+              }
+            }
+          }
+        });
+  }
+
+ private:
+  // The row pitch of the layout and the bottom of row r's meters.
+  int RowPitch(int h) const {
+    const int n = layoutRows_;
+    return n == 2 ? (h - 2 * kMargin + 1) / 2 : (n == 3 || n == 4 || n == 6) ? 49 : h / 2 - 2 * kMargin;
+  }
+  int RowBottom(int h, int r) const { return kMargin + RowPitch(h) - 10 + r * RowPitch(h); }
+
+  void DrawStatic(draw::DrawContext& dc, int w, int h) {
     const int p = kMargin;
-    draw::MemoryDC memory(target, {0, 0, w, h});
-    draw::DrawContext& dc = memory.dc();
     DrawFrameStyle(dc, w, h);
     dc.setBackgroundMode(draw::BackgroundMode::Transparent);
 
     const int n = layoutRows_;
-    const int q = n == 2 ? (h - 2 * p + 1) / 2 : (n == 3 || n == 4 || n == 6) ? 49 : h / 2 - 2 * p;
+    const int q = RowPitch(h);
     const bool lowStrip = frameStyle_ == 2 || frameStyle_ == 3;
     for (int r = 0; r < kRows; ++r) {
       if (selected_[r] == 0) continue;
@@ -130,21 +167,12 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
     if (bussesFont_ != nullptr) dc.selectFont(*bussesFont_);
     const int zeroHeight = dc.textExtent(L"0").cy;
     for (int r = 0; r < drawn; ++r) {
-      const int y0 = p + q - 10 + r * q;
+      const int y0 = RowBottom(h, r);
       DrawRowMarks(dc, r, y0, meter, zeroHeight, letterHeight);
       {
         zelk::DirectFill fill(dc);
-        for (int m = 0; m < kMeters; ++m) {
-          const zelk::MeterColumn column{12 + 22 * m, y0, 9, meter.pitch, meter.height};
-          zelk::FillSegments(fill, column, 0, meter.segments, grey70_);
-          const int level = levels_[r][m];
-          zelk::FillLevel(fill, column, level, meter.greens, meter.segments, green_, yellow_);
-          const int peak = peaks_[r][m];
-          if (peak > 0 && level < peak) {
-            const int top = std::min(peak, meter.segments);
-            zelk::FillSegments(fill, column, top - 1, top, top > meter.greens ? yellow_ : green_);
-          }
-        }
+        for (int m = 0; m < kMeters; ++m)
+          zelk::FillSegments(fill, {12 + 22 * m, y0, 9, meter.pitch, meter.height}, 0, meter.segments, grey70_);
       }
       for (int m = 0; m < kMeters; ++m) {
         draw::Rect label{11 + 22 * m, y0, 23 + 22 * m, y0 + 8};
@@ -156,7 +184,7 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
     dc.selectPen(draw::Pen{0xFFFFFF, 1});
     const bool ke1k = productName_ == L"Ke1k";
     for (int r = 0; r < drawn; ++r) {
-      const int y0 = p + q - 10 + r * q;
+      const int y0 = RowBottom(h, r);
       const int t = y0 + 1 - (size_ == 0 ? 64 : 40);
       const bool shifted = ke1k && r == 5;
       for (int m = 0; m < kMeters; ++m) {
@@ -179,7 +207,6 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
     }
   }
 
- private:
   // The frame of the style, its border and its black area; a style outside
   // 0 to 3 is the dark rim. The styles that only frame the bottom strip
   // draw the rest of the field black, where the meters stand.
@@ -230,6 +257,7 @@ class ZelkInputMeterControlKex000 final : public zelk::ControlImpl, public zelk:
   Bank<std::wstring> labels_;
   Bank<std::int32_t> links_{};
   Bank<std::int32_t> peaks_{};
+  zelk::StaticLayer layer_;
 };
 
 }  // namespace
