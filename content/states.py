@@ -34,6 +34,13 @@ class Set:
         self.attribute, self.value = attribute, value
 
 
+class StripIndex:
+    """Writes the strip index of the event (its strip's, from 0) into the bay's `attribute`."""
+
+    def __init__(self, attribute):
+        self.attribute = attribute
+
+
 class SelectEffect:
     """Points the bay's `attribute` at the virtual effect named by its `source` attribute."""
 
@@ -82,10 +89,12 @@ class State:
 class Machine:
     """A machine; `conditions` its bay conditions [(name, attribute, value)], which transitions name."""
 
-    def __init__(self, name, bay_types, default, states, bay_events=(), models=None, conditions=(), strip_events=()):
+    def __init__(self, name, bay_types, default, states, bay_events=(), models=None, conditions=(), strip_events=(),
+                 global_events=()):
         self.name, self.bay_types, self.default = name, list(bay_types), default
         self.states = list(states)
         self.bay_events = list(bay_events)
+        self.global_events = list(global_events)
         self.strip_events = list(strip_events)
         self.models = models or content.ALL_MODELS
         self.conditions = list(conditions)
@@ -348,10 +357,29 @@ def channel_scope_state(leave):
                  [Set(content.CHANNEL_SCOPE_ACTIVE, "1")], transitions=back + away)
 
 
+def to_setup_pages():
+    return [Transition(key.upper(), state) for key, state, _, _ in content.SETUP_PAGES]
+
+
+def setup_page_states(leave):
+    """The pages the control bay's set-up keys open: the key again or EXIT goes back to the page it came from; on
+    every way out the key's lamp goes out and the setup screen the page opened closes."""
+    states = []
+    for key, name, mode, screen in content.SETUP_PAGES:
+        lamp = content.COPYPASTE_LAMP.format(key)
+        off = [Set(lamp, "0")] + ([Set("CurrentSetupScreen", "")] if screen else [])
+        back = [Transition([key.upper(), "EXIT"], "%", off)]
+        away = [Transition(t.events, t.to, t.actions + off, t.conditions) for t in leave if key.upper() not in t.events]
+        entry = (control_screen(mode) if mode else []) + [Set(lamp, "1")]
+        entry += [Set("CurrentSetupScreen", screen)] if screen else []
+        states.append(State(name, entry=entry, transitions=back + away))
+    return states
+
+
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
     leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages()
-    leave += to_channel_scope()
+    leave += to_channel_scope() + to_setup_pages()
     setup_pages = [Transition("FUNCTION KEY SETUP OPENED", content.FUNCTION_KEY_SETUP_STATE),
                    Transition("CHANNEL LINK OPENED", content.CHANNEL_LINK_STATE)]
     setup_leave = list(leave)
@@ -370,7 +398,7 @@ def rovudivado_machine():
                Transition("MENU FX", "Menu - FX - Reverix"), Transition("MENU SHOW", "Menu - Show"),
                Transition("SELECT MASTER", "Menu - Master")] + [t for t in to_tabs() if t.to != "Menu"] +
               to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages() +
-              to_channel_scope()),
+              to_channel_scope() + to_setup_pages()),
         State("Menu - FX - Reverix", "Menu", control_screen("FX") + tab_entry("Menu - FX - Reverix"),
               select_effect + [Transition("EXIT", "Menu")] + to_tabs() + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
@@ -394,6 +422,7 @@ def rovudivado_machine():
                                      setup_leave))
     states.append(power_off_state())
     states.append(channel_scope_state(leave))
+    states += setup_page_states(leave)
     for screen in content.GEQ_SCREENS:
         states.append(State(f"GEQ Function Overview - {screen}", "Menu - Master", control_screen("GEQ"),
                             show_geq + [Transition("EXIT", "Menu - Master")] + leave))
@@ -406,7 +435,7 @@ def rovudivado_machine():
     keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
     keys += tab_keys() + [key for key, _ in content.SYSTEM_CATEGORY_KEYS + content.NETWORK_PAGE_KEYS]
     keys += [key for key, _ in content.STAGEBOX_KEYS + content.GPIO_SCREEN_KEYS] + [content.POWER_KEY]
-    keys += [content.CHANNEL_SCOPE_KEY]
+    keys += [content.CHANNEL_SCOPE_KEY] + [key for key, _, _, _ in content.SETUP_PAGES]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events() +
                    show_events() + cuelist_events() + setup_page_events()[2:] + channel_link_events("TouchMode"),
@@ -417,24 +446,33 @@ def rovudivado_machine():
 
 
 def dazedazo_machine():
-    """The fader bays' touch screens: the strips' own page, the strip assignment's two pages, the channel link page
-    (a fader bay's follows its "TouchTopLeftMode") and the confirmation screens."""
+    """The fader bays' touch screens: the strips' own page, the strip assignment's two pages (opened by the bay's
+    touch mode or the control bay's setup screen), the channel link page (a fader bay's follows its
+    "TouchTopLeftMode") and the confirmation screens."""
     (selection, selection_menu), (source, source_menu) = content.STRIP_ASSIGNMENT_PAGES
-    closed = Transition("STRIP ASSIGNMENT CLOSED", "Default Dazedazo")
+    # The source page's title names the strip its page key chose (the bay's selected strip until the page goes).
+    unselected = [Set("SelectedStripIndex", "-1")]
+    closed = Transition(["STRIP ASSIGNMENT CLOSED", "STRIP ASSIGNMENT SETUP CLOSED"], "Default Dazedazo", unselected)
     states = [State("Default Dazedazo", entry=[Set("TouchMode", "")] + touch_cells("Strip"),
-                    transitions=to_confirmation() + [Transition("STRIP ASSIGNMENT OPENED", selection),
+                    transitions=to_confirmation() + [Transition(["STRIP ASSIGNMENT OPENED",
+                                                                 "STRIP ASSIGNMENT SETUP OPENED"], selection),
                                                      Transition("CHANNEL LINK OPENED", content.CHANNEL_LINK_STATE)]),
               State(selection, "Default Dazedazo", [Set("TouchMode", content.STRIP_ASSIGNMENT),
                                                     Set("CurrentMenu", selection_menu)] + touch_cells("Strip"),
-                    [Transition("STRIP PAGE KEY", source), closed] + to_confirmation()),
+                    [Transition("STRIP PAGE KEY", source, [StripIndex("SelectedStripIndex")]), closed] +
+                    to_confirmation()),
               State(source, selection, [Set("CurrentMenu", source_menu)] + touch_cells("Bay"),
-                    [Transition("EXIT", selection), closed] + to_confirmation()),
+                    [Transition("EXIT", selection, unselected), closed] + to_confirmation()),
               channel_link_state("Default Dazedazo", "TouchTopLeftMode", touch_cells("Bay"), to_confirmation())]
     states += confirmation_states("TouchMode")
     return Machine("TactronixStateMachine", content.FADER_BAY_TYPES, "Default Dazedazo", states,
                    confirmation_events() + [key_event("Exit")] + setup_page_events()[:2] +
                    channel_link_events("TouchTopLeftMode"),
-                   strip_events=[Event("STRIP PAGE KEY", content.STRIP_PAGE_KEYS)])
+                   strip_events=[Event("STRIP PAGE KEY", content.STRIP_PAGE_KEYS)],
+                   global_events=[Event(f"STRIP ASSIGNMENT SETUP {name}",
+                                        compares=[(content.CONTROL_SETUP_SCREEN, value)])
+                                  for name, value in (("OPENED", content.STRIP_ASSIGNMENT_SETUP_SCREEN),
+                                                      ("CLOSED", ""))])
 
 
 # --- Mute and preview machines ---------------------------------------------------------------------------------
@@ -505,6 +543,9 @@ def actions(rows, indent):
         if isinstance(row, SelectBay):
             lines.append(f"{indent}  <VirtualBay>{text('Attribute', row.attribute)}</VirtualBay>")
             continue
+        if isinstance(row, StripIndex):
+            lines.append(f"{indent}  <StripIndex>{text('Attribute', row.attribute)}</StripIndex>")
+            continue
         if isinstance(row, SelectEffect):
             lines.append(f"{indent}  <VirtualEffect>{text('Attribute', row.attribute)}"
                          f"{text('SourceAttributeName', row.source)}</VirtualEffect>")
@@ -568,7 +609,7 @@ def section(tag, events, indent):
 def machine(row):
     lines = [f"  <StateMachine{filtered(row.models)}>", "    " + text("Name", row.name)]
     lines += ["    " + text("BayType", bay_type) for bay_type in row.bay_types]
-    lines += section("GlobalEvents", [], "    ")
+    lines += section("GlobalEvents", row.global_events, "    ")
     lines += section("BayEvents", row.bay_events, "    ")
     lines.append("    <StripEvents/>")
     lines += section("VirtualStripEvents", row.strip_events, "    ")

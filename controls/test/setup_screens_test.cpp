@@ -631,6 +631,13 @@ TEST(SourceSelectionPage, Table) {
           {.name = "a bay name that is no number",
            .values = {{13, L"Main"}, {1, L(2)}, {2, L"User 1"}},
            .details = {{L"User 1, Strip -5"}}},
+          // A virtual bay's own name: its number is the one it ends with.
+          {.name = "the third strip of the second fader bay",
+           .values = {{13, L"Dazedazo 2"}, {1, L(2)}, {2, L"User 1"}},
+           .details = {{L"User 1, Strip 11"}}},
+          {.name = "a number at the start wins",
+           .values = {{13, L"3 Dazedazo 2"}, {1, L(0)}, {2, L"User 1"}},
+           .details = {{L"User 1, Strip 17"}}},
           // No tabs, no sources: the title and NONE only.
           {.name = "nothing to show",
            .values = {{13, L"1"}, {2, L"User 1"}},

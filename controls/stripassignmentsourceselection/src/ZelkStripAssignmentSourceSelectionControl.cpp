@@ -25,10 +25,19 @@ constexpr int kColumns = 7;
 constexpr int kMostSources = 35;
 constexpr draw::Colour kScheme5 = draw::rgb(0xFF, 0x00, 0xFF);
 
-// The decimal number a bay's name begins with; 0 when it begins with none.
-std::int64_t LeadingNumber(const std::wstring& name) {
+// The number of a bay by its name: the decimal number the name begins with
+// ("2"), else the one it ends with (the virtual bays' own names, "Dazedazo 2");
+// 0 when it has neither.
+std::int64_t BayNumber(const std::wstring& name) {
+  const auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+  std::size_t begin = 0;
+  if (name.empty() || !digit(name.front())) {
+    begin = name.size();
+    while (begin > 0 && digit(name[begin - 1]))
+      --begin;
+  }
   std::int64_t number = 0;
-  for (std::size_t at = 0; at < name.size() && name[at] >= L'0' && name[at] <= L'9' && number < 100000000; ++at)
+  for (std::size_t at = begin; at < name.size() && digit(name[at]) && number < 100000000; ++at)
     number = number * 10 + (name[at] - L'0');
   return number;
 }
@@ -74,7 +83,7 @@ class ZelkStripAssignmentSourceSelectionControl final : public zelk::ControlImpl
     dc.setTextColour(white_);
     Button(dc, {w - 210, 251, w - 112, 298}, L"NONE", true);
 
-    const std::int64_t strip = 8 * LeadingNumber(_bayName) - 7 + _stripIndex;
+    const std::int64_t strip = 8 * BayNumber(_bayName) - 7 + _stripIndex;
     dc.setTextColour(black_);
     if (sourceFont_ != nullptr) dc.selectFont(*sourceFont_);
     dc.textOut({20, 20}, _user + L", Strip " + std::to_wstring(strip));

@@ -92,12 +92,16 @@ SNAPSHOT_LAMPS = {"Store Snapshot": "Store Snapshot", "Update Snapshot": "Store 
 MONITOR_KEYS = (("A", ("LCR", "C", "USER A", "USER B")), ("B", ("LR", "C", "USER A", "USER B")),
                 ("HP", ("LR", "C", "USER A", "USER B")))
 
+# The set-up keys of the control bay whose pages the control bay's states open, and their lamps, lit while the
+# page is open: (surface key and lamp, virtual key and lamp).
+SETUP_PAGE_KEYS = (("SETUP talkback / osc", "Talkback Osc Setup"), ("SETUP mute vca groups", "Mute VCA Groups Setup"),
+                   ("SETUP input fader pages", "Input Fader Pages Setup"))
 # The keys and lamps of the group "Master Section", each with one meaning: (key or lamp, target).
 MASTER_KEYS = (("MENU", "Menu"), ("POWER ON", "Power Off"), ("F5", "F5"), ("F6", "F6"), ("GANG", "Gang"), ("SEL master", "Select master"),
                ("UNDO edit", "Undo"), ("COPY", "Copy"), ("PASTE", "Paste"),
-               ("SETUP snapshot control", "ChannelScope Setup"))
+               ("SETUP snapshot control", "ChannelScope Setup")) + SETUP_PAGE_KEYS
 MASTER_LAMPS = (("F5", "F5"), ("F6", "F6"), ("UNDO edit", "Undo"), ("SOLO CLEAR", "Solo Clear"), ("COPY", "Copy"),
-                ("PASTE", "Paste"))
+                ("PASTE", "Paste")) + SETUP_PAGE_KEYS
 # The bank keys and their lamps: the fader-bay banks (input fader pages) and
 # the control-bay banks, whose selections are the mode selection's; the
 # monitor source keys press the studios' selectors, whose lamps the

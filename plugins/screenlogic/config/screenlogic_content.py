@@ -168,6 +168,8 @@ MODES = [
     Mode("MasterProcessing", "Master Menu", C, "TouchTopLeft", ["MasterProcessing"], [(TOUCH_TOP_LEFT, "Master")]),
     Mode("MuteVCASetup", "Mute VCA Setup", C, "TouchTopLeft", ["Mute VCA Setup"],
          [(VB + "FaderMuteStateMachine", "Mute Groups")]),
+    # Opened by its SETUP key, the page covers the top right.
+    Mode("MuteVCASetup", "Mute VCA Setup Top Right", C, "TouchTopRight", [], [(TOUCH_TOP_LEFT, "Mute VCA Setup")]),
     # The keyboard page over the whole touch screen while a name is typed: the
     # show menu's and the clipboard library's names (their states write the
     # request as the touch mode and the edited text's path).
@@ -184,6 +186,9 @@ MODES = [
     Mode("ScreenModes", "Channel Link", ["Rovudivado"], "TouchTopLeft", ["ChannelLink"], [(TOUCH_TOP_LEFT, "Pairing")]),
     Mode("FunctionKeySetup", "Function Key Setup", C, "TouchTopLeft", ["FunctionKeySetup"],
          [(TOUCH_TOP_LEFT, "FunctionKeySetup")]),
+    # The talkback and oscillator page while the talkback SETUP key's state shows it.
+    Mode("TalkbackOscillator", "Talkback Oscillator", C, "TouchTopLeft", ["TalkbackOscillator"],
+         [(TOUCH_TOP_LEFT, "TalkbackOscillator")]),
     Mode("Patch", "Generic Patch Tie Lines", C, "TouchTopLeft", ["Patch"],
          [(TOUCH_TOP_LEFT, "Generic Patch"), (VB + "CurrentMenu", "Tie Lines")]),
     # The main menu's other pages below its tab row: the System menu's, GPIO (its list to come), sync, MIDI, ZAZO.

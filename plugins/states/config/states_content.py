@@ -37,6 +37,10 @@ CHOSEN = [
     'bay) with the touch mode "FunctionKeySetup"',
     'the control-bay key "ChannelScope Setup" (the snapshot section\'s SETUP key) that opens and closes the channel '
     'scope page: the state, touch mode and menu screen "ChannelScope"',
+    'the control-bay keys "Talkback Osc Setup", "Mute VCA Groups Setup" and "Input Fader Pages Setup" (the surface\'s '
+    'SETUP keys of talkback, the mute and VCA groups and the input fader pages) and their lamps; the states "Talkback '
+    'Oscillator" (touch mode "TalkbackOscillator"), "Mute VCA Setup" (touch mode "Mute VCA Setup") and "Input Fader '
+    'Pages Setup", the control bay\'s setup screen "StripAssignment" while the fader bays assign their strips',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
@@ -234,3 +238,12 @@ CHANNEL_LINK_STATE = "Channel Link"
 FUNCTION_KEY_SETUP_SCREEN = "Function Key"
 FUNCTION_KEY_SETUP_STATE = "Function Key Setup"
 FUNCTION_KEY_SETUP_MODE = "FunctionKeySetup"
+
+# The pages the control bay's set-up keys open and close again (the key's lamp lit while its page shows): (key,
+# state, touch mode of the page, the setup screen the page opens). The input fader pages' key keeps the control
+# bay's page and opens the fader bays' strip assignment: the fader bays follow the control bay's setup screen.
+STRIP_ASSIGNMENT_SETUP_SCREEN = "StripAssignment"
+CONTROL_SETUP_SCREEN = "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\CurrentSetupScreen"
+SETUP_PAGES = (("Talkback Osc Setup", "Talkback Oscillator", "TalkbackOscillator", ""),
+               ("Mute VCA Groups Setup", "Mute VCA Setup", "Mute VCA Setup", MUTE_SETUP_SCREEN),
+               ("Input Fader Pages Setup", "Input Fader Pages Setup", "", STRIP_ASSIGNMENT_SETUP_SCREEN))

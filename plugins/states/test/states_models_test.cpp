@@ -101,6 +101,48 @@ class StatesModels {
     control.getAttributes().find("ConfirmationRequest").setValue(std::wstring());
   }
 
+  // The control bay's SETUP keys: each opens its page (its lamp lit) and
+  // closes it again; the input fader pages' key opens the strip assignment on
+  // every fader bay of the model.
+  void theSetupKeysOpenTheirPagesAndCloseThemAgain() {
+    virtualdesk::Bay& control = desk_->bays().find("Rovudivado 1");
+    zelk::Attribute& machine = control.getAttributes().find("TactronixStateMachine");
+    zelk::Attribute& setupScreen = control.getAttributes().find("CurrentSetupScreen");
+    struct Page {
+      const char* key;
+      const wchar_t *state, *touchMode, *setupScreen;
+    };
+    for (const Page& page : {Page{"Talkback Osc Setup", L"Talkback Oscillator", L"TalkbackOscillator", L""},
+                             Page{"Mute VCA Groups Setup", L"Mute VCA Setup", L"Mute VCA Setup", L"VCA Mute Group"},
+                             Page{"Input Fader Pages Setup", L"Input Fader Pages Setup", L"", L"StripAssignment"}}) {
+      zelk::Attribute& lamp = control.leds().find(page.key).getAttributes().find("Value");
+      press(control, page.key);
+      EXPECT_EQ(machine.getValueAsString(), page.state) << page.key;
+      EXPECT_EQ(control.getAttributes().find("TouchTopLeftMode").getValueAsString(), page.touchMode) << page.key;
+      EXPECT_EQ(setupScreen.getValueAsString(), page.setupScreen) << page.key;
+      EXPECT_EQ(lamp.getValueAsLong(), 1) << page.key;
+      std::size_t faderBays = 0;
+      for (std::size_t b = 0; b < desk_->bays().getCount(); ++b) {
+        virtualdesk::Bay& bay = desk_->bays().getAt(b);
+        if (!bay.getName().starts_with("Dazedazo")) continue;
+        ++faderBays;
+        EXPECT_EQ(bay.getAttributes().find("TactronixStateMachine").getValueAsString(),
+                  page.setupScreen == std::wstring(L"StripAssignment") ? L"Strip Assignment" : L"Default Dazedazo")
+            << page.key << " " << bay.getName();
+      }
+      EXPECT_GT(faderBays, 0u);
+      press(control, page.key);
+      EXPECT_EQ(machine.getValueAsString(), L"Default Rovudivado") << page.key;
+      EXPECT_EQ(setupScreen.getValueAsString(), L"") << page.key;
+      EXPECT_EQ(lamp.getValueAsLong(), 0) << page.key;
+      for (std::size_t b = 0; b < desk_->bays().getCount(); ++b)
+        if (desk_->bays().getAt(b).getName().starts_with("Dazedazo"))
+          EXPECT_EQ(desk_->bays().getAt(b).getAttributes().find("TactronixStateMachine").getValueAsString(),
+                    L"Default Dazedazo")
+              << page.key;
+    }
+  }
+
  private:
   static void press(virtualdesk::Bay& bay, const std::string& key) {
     zelk::Attribute& value = bay.buttons().find(key).getAttributes().find("Value");
@@ -140,6 +182,10 @@ const zelktest::ModelChecks<StatesModels> kStatesChecks{
         Check{"TheControlBayWalksTheMenuAndAnswersAConfirmation",
               &StatesModels::theControlBayWalksTheMenuAndAnswersAConfirmation,
               {L"Di6"},
+              zelktest::ModelCheckPhase::last},
+        Check{"TheSetupKeysOpenTheirPagesAndCloseThemAgain",
+              &StatesModels::theSetupKeysOpenTheirPagesAndCloseThemAgain,
+              {},
               zelktest::ModelCheckPhase::last},
     }};
 
