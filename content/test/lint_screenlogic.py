@@ -82,13 +82,18 @@ def state_writes():
     return writes
 
 
-def status_attribute(lint, path):
-    """The Type of the status attribute the path names, or None."""
+def status_roots(lint):
+    """The status files' roots, in name order."""
+    return [ElementTree.parse(status).getroot()
+            for status in sorted(glob.glob(os.path.join(lint.system, "status", "Status*.xml")))]
+
+
+def status_attribute(roots, path):
+    """The status attribute the path names among the status files' roots, or None."""
     parts = path.split("\\")
     if len(parts) != 7 or parts[1] != "Categories" or parts[3] != "Parameters" or parts[5] != "Attributes":
         return None
-    for status in sorted(glob.glob(os.path.join(lint.system, "status", "Status*.xml"))):
-        root = ElementTree.parse(status).getroot()
+    for root in roots:
         category = named(root, "Category", parts[2])
         parameter = named(category, "Parameter", parts[4]) if category is not None else None
         attribute = named(parameter, "Attribute", parts[6]) if parameter is not None else None
@@ -102,6 +107,8 @@ class ScreenLogicLint:
         self.lint = lint
         self.screens, self.gui_attributes = screen_table()
         self.writes = state_writes()
+        # Read once a run: every condition on a status attribute looks it up.
+        self.status = status_roots(lint)
 
     def vb_attribute(self, bay_type, name):
         template = self.lint.vbays.get(bay_type)
@@ -112,7 +119,7 @@ class ScreenLogicLint:
         if path.startswith(VB_PREFIX):
             return self.vb_attribute(bay_type, path[len(VB_PREFIX):]) is not None
         if path.startswith("Status\\"):
-            return status_attribute(self.lint, path) is not None
+            return status_attribute(self.status, path) is not None
         if path.startswith(GUI_BAY_PREFIX):
             return gui_bay_resolves(path, bay_type, self.screens, self.gui_attributes)
         return False
@@ -127,7 +134,7 @@ class ScreenLogicLint:
             if value in self.writes.get((bay_type, name), set()):
                 return True
         elif path.startswith("Status\\"):
-            attribute = status_attribute(self.lint, path)
+            attribute = status_attribute(self.status, path)
             if attribute is not None and (attribute.findtext("InitialValue") or "") == value:
                 return True
             if value in self.writes.get((bay_type, path), set()):

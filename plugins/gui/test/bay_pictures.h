@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -33,18 +34,50 @@ inline std::wstring libraryOf(zelk::Plugins& host, const std::wstring& type) {
   return found != nullptr ? found->getAttributes().find("Type").getValueAsString() : L"";
 }
 
-inline int pixelsOf(const plat::draw::Surface& picture, const plat::draw::Rect& rect, plat::draw::Colour colour) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
+// A pixel's colour as Surface::pixel gives it, from its pre-multiplied word.
+inline plat::draw::Colour colourOf(std::uint32_t word) {
+  const std::uint32_t a = word >> 24;
+  if (a == 0) return 0;
+  const auto un = [a](std::uint32_t c) { return std::uint8_t((c * 255 + a / 2) / a); };
+  return plat::draw::rgb(un((word >> 16) & 0xFF), un((word >> 8) & 0xFF), un(word & 0xFF));
+}
+
+// Calls see with the colour of each pixel of the rectangle (0 outside the
+// picture, as Surface::pixel gives). Each row's words are looked up once: a
+// road's polls look at millions of pixels, and Surface::pixel looks the row
+// up again at every call.
+template <class See>
+void eachPixel(const plat::draw::Surface& picture, const plat::draw::Rect& rect, See&& see) {
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const std::uint32_t* row = y >= 0 && y < picture.height() ? picture.row(y) : nullptr;
     for (int x = rect.left; x < rect.right; ++x)
-      count += picture.pixel(x, y) == colour;
+      see(row != nullptr && x >= 0 && x < picture.width() ? colourOf(row[x]) : plat::draw::Colour{0});
+  }
+}
+
+// How many pixels of the rectangle pass.
+template <class Pass>
+int countPixels(const plat::draw::Surface& picture, const plat::draw::Rect& rect, Pass&& pass) {
+  int count = 0;
+  eachPixel(picture, rect, [&](plat::draw::Colour c) { count += pass(c) ? 1 : 0; });
   return count;
 }
 
+inline int pixelsOf(const plat::draw::Surface& picture, const plat::draw::Rect& rect, plat::draw::Colour colour) {
+  return countPixels(picture, rect, [colour](plat::draw::Colour c) { return c == colour; });
+}
+
 inline bool same(const plat::draw::Surface& a, const plat::draw::Surface& b, const plat::draw::Rect& rect) {
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return false;
+  for (int y = rect.top; y < rect.bottom; ++y) {
+    const bool inA = y >= 0 && y < a.height(), inB = y >= 0 && y < b.height();
+    const std::uint32_t* rowA = inA ? a.row(y) : nullptr;
+    const std::uint32_t* rowB = inB ? b.row(y) : nullptr;
+    for (int x = rect.left; x < rect.right; ++x) {
+      const bool hasA = inA && x >= 0 && x < a.width(), hasB = inB && x >= 0 && x < b.width();
+      if (hasA && hasB && rowA[x] == rowB[x]) continue;
+      if ((hasA ? colourOf(rowA[x]) : 0) != (hasB ? colourOf(rowB[x]) : 0)) return false;
+    }
+  }
   return true;
 }
 
@@ -52,9 +85,16 @@ inline bool same(const plat::draw::Surface& a, const plat::draw::Surface& b, con
 // taken when it never does, within a generous deadline).
 inline plat::draw::Surface pictureWhen(plat::Hwnd window,
                                        const std::function<bool(const plat::draw::Surface&)>& holds) {
+  // A picture a tenth of a second: the bay paints in that time, and taking
+  // and reading one at every pass of the message loop kept a core busy for
+  // the whole wait.
   std::optional<plat::draw::Surface> picture;
+  auto next = std::chrono::steady_clock::now();
   zelktest::pumpUntil(
       [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (picture && now < next) return false;
+        next = now + std::chrono::milliseconds(100);
         picture = plat::gui::snapshotOf(window);
         return picture && holds(*picture);
       },

@@ -44,11 +44,7 @@ inline int luminance(draw::Colour c) { return (int(draw::redOf(c)) + draw::green
 // Pixels of the rectangle brighter than a caption on a dark key: a key's
 // caption (white on its dark face, or the lit face itself).
 inline int brightPixels(const draw::Surface& picture, const draw::Rect& rect) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      count += luminance(picture.pixel(x, y)) > 200;
-  return count;
+  return countPixels(picture, rect, [](draw::Colour c) { return luminance(c) > 200; });
 }
 
 // A key shown lit: its face is the light picture (most of it bright).
@@ -57,22 +53,15 @@ inline bool lit(const draw::Surface& picture, const draw::Rect& key) {
 }
 
 inline int redPixels(const draw::Surface& picture, const draw::Rect& rect) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x) {
-      const draw::Colour c = picture.pixel(x, y);
-      count += draw::redOf(c) >= 150 && draw::greenOf(c) <= 90 && draw::blueOf(c) <= 90;
-    }
-  return count;
+  return countPixels(picture, rect, [](draw::Colour c) {
+    return draw::redOf(c) >= 150 && draw::greenOf(c) <= 90 && draw::blueOf(c) <= 90;
+  });
 }
 
 // Pixels of the rectangle left in the blank of a control without a library.
 inline int blankPixels(const draw::Surface& picture, const draw::Rect& rect) {
-  int count = 0;
-  for (int y = rect.top; y < rect.bottom; ++y)
-    for (int x = rect.left; x < rect.right; ++x)
-      count += (picture.pixel(x, y) & 0xFFFFFF) == (guiview::kBlankControlColour & 0xFFFFFF);
-  return count;
+  return countPixels(picture, rect,
+                     [](draw::Colour c) { return (c & 0xFFFFFF) == (guiview::kBlankControlColour & 0xFFFFFF); });
 }
 
 class ControlBayRoad : public zelktest::RoadTest, public testing::WithParamInterface<const char*> {
