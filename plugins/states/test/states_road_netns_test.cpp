@@ -235,15 +235,29 @@ TEST_F(StatesRoad, ATouchOnTheRacksColumnSelectsItsUnit) {
   type("release 4 1/TACTRONIX TOUCH 105");
 }
 
-// The selected unit's algorithm page on the control bay's Tactronix row: on
+// The selected unit's algorithm page on the control bay's Tactronix row, on
+// a Di6 (the control bay's eight strips, two sections each) and a Ke1 (the
+// control bay's sixteen strips after the fader strips, one section each): on
 // "Select Effect 3" the row shows the fields of unit 3's hall (TYPE, MIX,
 // the logo and PRE in cell 3); the knobs under the row turn the parameters
-// of the cells above them (strip 3's upper section PRE in cell 3, its lower
-// one the parameter of cell 11); the unit's algorithm turning to "Pong
-// Delay" swaps the row to the delay page, and the key under TYPE (strip 1's
-// upper section) opens the type page.
-TEST_F(StatesRoad, TheTactronixRowShowsTheSelectedUnitsAlgorithmPage) {
-  ASSERT_NO_FATAL_FAILURE(start());
+// of the cells above them (PRE in cell 3; cell 11 under strip 3's lower
+// section on a Di6, under the eleventh strip on a Ke1); "Select Effect 4",
+// another hall, leaves the same page on the row with its knobs on unit 4;
+// the unit's algorithm turning to "Pong Delay" swaps the row to the delay
+// page, and the key under TYPE opens the type page.
+class TactronixRowRoad : public StatesRoad, public testing::WithParamInterface<std::string> {
+ protected:
+  bool ke1() const { return GetParam() == "ke1"; }
+  // The surface's name of the knob (or section key) under a cell of the row.
+  std::string under(int cell) const {
+    if (ke1()) return std::to_string(16 + cell) + "/TACTRONIX 1";
+    return std::to_string((cell - 1) % 8 + 1) + "/TACTRONIX " + (cell > 8 ? "2" : "1");
+  }
+  std::string surfaceBay() const { return ke1() ? " 1 " : " 4 "; }
+};
+
+TEST_P(TactronixRowRoad, ShowsTheSelectedUnitsAlgorithmPage) {
+  ASSERT_NO_FATAL_FAILURE(startRoad({GetParam()}));
   const std::string bay = "VirtualDesk\\Bays\\Rovudivado 1\\";
   // The graphical UI's bay of the control bay (its bays in the physical desk's order).
   std::string gui;
@@ -258,14 +272,17 @@ TEST_F(StatesRoad, TheTactronixRowShowsTheSelectedUnitsAlgorithmPage) {
   auto placed = [&](const std::string& control) {
     return host_->getAttribute(row + control + "\\Attributes\\ControlName") != nullptr;
   };
-  const std::string unit = "Mixer\\Effects\\3\\";
-  at(unit + "Attributes\\Algorithm").setValue(std::wstring(L"Large Hall"));
+  const auto unit = [](int n) { return "Mixer\\Effects\\" + std::to_string(n) + "\\"; };
+  for (int n : {3, 4})
+    at(unit(n) + "Attributes\\Algorithm").setValue(std::wstring(L"Large Hall"));
   EXPECT_FALSE(placed("FX Large Hall Cell 3")) << "the page shows before a unit is selected";
-  for (const char* key : {"Menu", "Menu FX", "Select Effect 3"}) {
+  const auto press = [&](const std::string& key) {
     zelk::Attribute& value = at(bay + "Buttons\\" + key + "\\Attributes\\Value");
     value.setValue(std::int32_t{1});
     value.setValue(std::int32_t{0});
-  }
+  };
+  for (const char* key : {"Menu", "Menu FX", "Select Effect 3"})
+    press(key);
   ASSERT_EQ(at(bay + "Attributes\\TactronixStateMachine").getValueAsString(), L"Menu - FX - Selected");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return placed("FX Large Hall Cell 3"); }, 10s))
       << "unit 3's hall page is not on the row";
@@ -273,29 +290,41 @@ TEST_F(StatesRoad, TheTactronixRowShowsTheSelectedUnitsAlgorithmPage) {
     EXPECT_TRUE(placed(common)) << common;
   EXPECT_EQ(at(row + "FX Large Hall Cell 3\\Attributes\\ControlName").getValueAsString(), L"FX Large Hall Pre Delay");
 
-  // The knob under a cell turns the cell's parameter and no other.
-  const auto parameterOf = [&](int cell) {
+  // The knob under a cell turns the cell's parameter of the selected unit and no other.
+  const auto parameterOf = [&](int n, int cell) {
     const std::string field = plat::toUtf8(
         at(row + "FX Large Hall Cell " + std::to_string(cell) + "\\Attributes\\ControlName").getValueAsString());
-    return unit + "Functions\\Large Hall\\Parameters\\" + field.substr(std::string("FX Large Hall ").size()) +
+    return unit(n) + "Functions\\Large Hall\\Parameters\\" + field.substr(std::string("FX Large Hall ").size()) +
            "\\Attributes\\AudioValue";
   };
   ASSERT_TRUE(placed("FX Large Hall Cell 11"));
-  zelk::Attribute& pre = at(parameterOf(3));
-  zelk::Attribute& lower = at(parameterOf(11));
+  zelk::Attribute& pre = at(parameterOf(3, 3));
+  zelk::Attribute& lower = at(parameterOf(3, 11));
   const double preBefore = number(pre);
   const double lowerBefore = number(lower);
-  type("turn 4 3/TACTRONIX 1 4");
-  EXPECT_TRUE(zelktest::pumpUntil([&] { return number(pre) != preBefore; }, 10s))
-      << "strip 3's upper knob does not turn PRE";
+  type("turn" + surfaceBay() + under(3) + " 4");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return number(pre) != preBefore; }, 10s)) << under(3) << " does not turn PRE";
   EXPECT_EQ(number(lower), lowerBefore);
   const double preTurned = number(pre);
-  type("turn 4 3/TACTRONIX 2 4");
+  type("turn" + surfaceBay() + under(11) + " 4");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return number(lower) != lowerBefore; }, 10s))
-      << "strip 3's lower knob does not turn " << parameterOf(11);
+      << under(11) << " does not turn " << parameterOf(3, 11);
   EXPECT_EQ(number(pre), preTurned);
 
-  at(unit + "Attributes\\Algorithm").setValue(std::wstring(L"Pong Delay"));
+  // Another unit of the same algorithm: the page stays, its knobs follow the unit.
+  press("Select Effect 4");
+  ASSERT_EQ(at(bay + "Attributes\\SelectedItem").getValueAsString(), L"4");
+  zelk::Attribute& otherPre = at(parameterOf(4, 3));
+  const double otherBefore = number(otherPre);
+  zelktest::pumpUntil([] { return false; }, 300ms);
+  EXPECT_TRUE(placed("FX Large Hall Cell 3"));
+  type("turn" + surfaceBay() + under(3) + " 4");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return number(otherPre) != otherBefore; }, 10s))
+      << under(3) << " does not turn unit 4's PRE";
+  EXPECT_EQ(number(pre), preTurned) << "unit 3's PRE turned with unit 4 selected";
+  press("Select Effect 3");
+
+  at(unit(3) + "Attributes\\Algorithm").setValue(std::wstring(L"Pong Delay"));
   EXPECT_TRUE(zelktest::pumpUntil([&] { return placed("FX Pong Delay Cell 3"); }, 10s))
       << "the row stays on the hall page";
   EXPECT_FALSE(placed("FX Large Hall Cell 3"));
@@ -303,11 +332,13 @@ TEST_F(StatesRoad, TheTactronixRowShowsTheSelectedUnitsAlgorithmPage) {
 
   // The key under TYPE.
   zelktest::pumpUntil([] { return false; }, 300ms);
-  type("press 4 1/TACTRONIX 1");
-  type("release 4 1/TACTRONIX 1");
+  type("press" + surfaceBay() + under(1));
+  type("release" + surfaceBay() + under(1));
   zelk::Attribute& machine = at(bay + "Attributes\\TactronixStateMachine");
   EXPECT_TRUE(zelktest::pumpUntil([&] { return machine.getValueAsString() == L"Menu - FX - Configure FX Type"; }, 10s))
       << "the key under TYPE left the machine in " << plat::toUtf8(machine.getValueAsString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, TactronixRowRoad, testing::Values("di6", "ke1"));
 
 }  // namespace
