@@ -2,7 +2,9 @@
 // racks answering and the surface simulator playing the bays, in the private
 // network namespace of scripts/netns (control_bay_road.h): the show page with
 // a USB stick of two shows plugged into the machine (zelktest/fake_volumes.h)
-// draws the stick's panel with the stick's key EXT 1 lit.
+// draws the stick's panel with the stick's key EXT 1 lit; the clipboard
+// library page opened by COPY TO and walked down to a type's entries turns
+// its local select key from SEL to STORE.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 
 #include "control_bay_road.h"
 #include "platform/draw/surface.h"
+#include "platform/text.h"
 #include "zelk/Attribute.h"
 #include "zelktest/fake_volumes.h"
 #include "zelktest/message_pump.h"
@@ -37,8 +40,8 @@ class ListPagesRoad : public ControlBayRoad {
     std::ofstream(shows / name / "Show.snp_v3", std::ios::binary) << "show " << name;
   }
   zelk::Attribute& showPage(const std::string& name) {
-    return at("GraphicalUI\\Bays\\" + screens_->bays().getAt(guiBay_).getName() + "\\Screens\\ShowOverview\\Attributes\\" +
-              name);
+    return at("GraphicalUI\\Bays\\" + screens_->bays().getAt(guiBay_).getName() +
+              "\\Screens\\ShowOverview\\Attributes\\" + name);
   }
   bool showing(const std::string& screen) {
     return zelktest::pumpUntil(
@@ -80,6 +83,40 @@ TEST_P(ListPagesRoad, AStickOfTwoShowsDrawsItsPanelWithExt1Lit) {
   EXPECT_FALSE(lit(before, stickKey(0))) << "EXT 1 lit without a stick";
   const draw::Rect panel{476, kShowPageTop + 70, 800, kShowPageTop + 245};
   EXPECT_FALSE(guitest::same(stickShown, before, panel)) << "the stick's panel did not change";
+}
+
+// The clipboard library page over the whole touch screen: COPY TO opens it
+// on the default library's types; Select on a type opens its entries, and
+// the key under the list, SEL on the types, reads STORE there.
+TEST_P(ListPagesRoad, CopyToAtALibrarysEntriesTurnsTheSelectKeyToStore) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/ke1()));
+  const std::string clipboard = "Status\\Categories\\Clipboard Library\\Parameters\\";
+  zelk::Attribute& level = at(clipboard + "ClipboardLibraryMenuLevel\\Attributes\\Value");
+  zelk::Attribute& state = at(clipboard + "ClipboardLibraryState\\Attributes\\Value");
+  press("ClipboardLibrary CopyTo");
+  ASSERT_TRUE(showing("ClipboardLibraryScreen")) << testing::PrintToString(visible());
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return level.getValueAsString() == L"ClipboardLibraryTypes"; }, 30s))
+      << plat::toUtf8(level.getValueAsString());
+  EXPECT_EQ(state.getValueAsString(), L"COPY TO");
+  const draw::Rect selectKey{198, 150, 241, 193};
+  const draw::Rect list{74, 74, 322, 274};
+  const draw::Surface types = pictureWhen([&](const draw::Surface& p) { return brightPixels(p, list) > 100; });
+  keep(types, "clipboard_types");
+
+  press("ClipboardLibrary Select Local");
+  ASSERT_EQ(level.getValueAsString(), L"ClipboardLibraryTypeEntries");
+  EXPECT_EQ(state.getValueAsString(), L"COPY TO");
+  const draw::Surface entries =
+      pictureWhen([&](const draw::Surface& p) { return !guitest::same(p, types, selectKey); });
+  keep(entries, "clipboard_entries");
+  EXPECT_FALSE(guitest::same(entries, types, selectKey)) << "the select key kept its caption";
+  EXPECT_GT(brightPixels(entries, selectKey), 20) << "the select key has no caption";
+
+  // Back up to the types: SEL again, as before.
+  press("ClipboardLibrary DirUp Local");
+  ASSERT_EQ(level.getValueAsString(), L"ClipboardLibraryTypes");
+  const draw::Surface up = pictureWhen([&](const draw::Surface& p) { return guitest::same(p, types, selectKey); });
+  EXPECT_TRUE(guitest::same(up, types, selectKey)) << "the select key does not read SEL again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ListPagesRoad, testing::Values("di6", "ke1"),
