@@ -256,6 +256,47 @@ TEST_P(Screenshot, ClicksOnTheGpioPagesStageBoxKeyAndShowsTheClipboardLibrary) {
   EXPECT_TRUE(picture("clipboard", "ClipboardLibraryScreen", GetParam().control)) << library;
 }
 
+// The cue list page through the emulation's clicks: the show saved under a
+// name of its own (SAVE AS with the name as the keyboard page writes it, and
+// its enter key) so that cues can be stored, the show menu opened, three
+// clicks on NEW CUE store three cues and a click on "Select All" selects
+// them, the key reading "Select None" lit.
+TEST_P(Screenshot, ClicksOnTheCueListsNewCueAndSelectAllKeys) {
+  const std::string bay = "VirtualDesk\\Bays\\" + GetParam().control;
+  std::vector<std::string> options{"--show", "CueList"};
+  const auto press = [&](const std::string& key) {
+    const std::string value = bay + "\\Buttons\\" + key + "\\Attributes\\Value";
+    options.insert(options.end(), {"--set", value + "=1", "--set", value + "=0"});
+  };
+  press("Show Save As");
+  options.insert(options.end(), {"--set", "Status\\Categories\\Show\\Parameters\\SaveAsString\\Attributes\\Value=Gig"});
+  press("KeyboardInd_28");
+  press("Menu");
+  press("Menu Show");
+  // NEW CUE (2, 249)-(73, 299) and Select All (424, 247)-(472, 298) of the page at x 275.
+  for (int n = 0; n < 3; ++n)
+    options.insert(options.end(), {"--click", "312,274"});
+  const std::string cues = "Status\\Categories\\Snapshot\\Parameters\\Cue List\\Attributes\\";
+  options.insert(options.end(),
+                 {"--click", "723,272", "--follow", cues + "Stored Cues", "--follow", cues + "Selected Cues"});
+  int code = 0;
+  const std::string output = run("cuelist", options, code);
+  ASSERT_EQ(code, 0) << output;
+  const std::size_t stored = output.find(cues + "Stored Cues = 3\n");
+  ASSERT_NE(stored, std::string::npos) << "NEW CUE did not store three cues: " << output;
+  EXPECT_NE(output.find(cues + "Selected Cues = 0|1|2\n", stored), std::string::npos)
+      << "Select All did not select them: " << output;
+  const auto page = picture("cuelist", "CueList", GetParam().control);
+  ASSERT_TRUE(page) << output;
+  int bright = 0;
+  for (int y = 247; y < 298; ++y)
+    for (int x = 275 + 424; x < 275 + 472; ++x) {
+      const draw::Colour c = page->pixel(x, y);
+      bright += (int(draw::redOf(c)) + draw::greenOf(c) + draw::blueOf(c)) / 3 > 200;
+    }
+  EXPECT_GT(bright, 48 * 51 / 2) << "Select None is not lit";
+}
+
 // The keyboard page through the emulation's clicks: opened on channel 1's
 // label (as the clipboard library's rename opens it, with the label's path),
 // clicks on "h", "i" and the right arrow type "hi" into the mixer's label
