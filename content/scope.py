@@ -22,11 +22,11 @@ def bays(model):
     if model == "Ke1":
         return tables.BAYS_KE1
     result = [(f"Dazedazo {i}", "Dazedazo", i - 1) for i in range(1, tables.FADER_BAYS[model] + 1)]
-    result.append(("Rovudivado 1", "Rovudivado", 0))
     if model in tables.VIRTUAL_BAY_MODELS:
         result.append((f"{model} Virtual Bay", f"{model} Virtual Bay", 0))
-    if len(result) < tables.MOST_BAYS:
+    if len(result) + 1 < tables.BAY_COUNT.get(model, tables.MOST_BAYS):
         result.append(("Bussesbay", "Bussesbay", 0))
+    result.insert(tables.CONTROL_BAY_PLACE[model] - 1, ("Rovudivado 1", "Rovudivado", 0))
     return result
 
 

@@ -19,6 +19,16 @@ FADER_BAYS = {"Ke1": 1, "Ke1k": 1, "De2d": 2, "Ke3k": 3, "Zo4": 3, "Ze4v": 3, "K
               "Ta2": 4, "Ru2r": 4, "Di6": 4, "Ta6r": 4, "Ke7k": 4}
 VIRTUAL_BAY_MODELS = ["De2d", "Zo4", "Ze4v", "Ke5k"]
 MOST_BAYS = 5
+# Where the control bay stands among a model's bays (1 is the first): the
+# scope field draws the control bay's column there and the scope page takes
+# the layer count for that bay; the fader bays stand around it in their order.
+CONTROL_BAY_PLACE = {"Ta2": 4, "Ru2r": 4, "Di6": 4, "Ta6r": 4, "Ke7k": 4, "Ke1k": 3, "Ke3k": 3, "Zo4": 3, "Ze4v": 3,
+                     "Ke5k": 3, "De2d": 2}
+# How many bays a model has where it is not MOST_BAYS: a model short of them
+# with its fader, virtual and control bays gets the busses bay before the
+# control bay is placed. The Ke1k's field draws a fourth column for a second
+# virtual bay of its own, which the Ke1k does not have here.
+BAY_COUNT = {"De2d": 4, "Ke1k": 3}
 
 
 # A bay type: its name and models, then its channel banks, bus banks and
@@ -46,9 +56,10 @@ BAY_TYPES_KE1 = [
 ]
 
 # The bays of a model, in order (the global bay index is the position): its
-# fader bays "Dazedazo 1".. of the type "Dazedazo", "Rovudivado 1", its
-# virtual bay where it has one, and "Bussesbay" while it has fewer than
-# MOST_BAYS; the Ke1's own two.
+# fader bays "Dazedazo 1".. of the type "Dazedazo", its virtual bay where it
+# has one and "Bussesbay" while it has fewer than its BAY_COUNT (else
+# MOST_BAYS), with "Rovudivado 1" at its CONTROL_BAY_PLACE among them; the
+# Ke1's own two.
 BAYS_KE1 = [("Dazedazo 1", "DazedazoKe1", 0), ("Rovudivado 1", "RovudivadoKe1", 0)]
 
 

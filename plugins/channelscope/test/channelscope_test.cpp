@@ -271,10 +271,13 @@ TEST_F(ChannelScopeTa2, PublishesEveryBayAndShowsTheFirst) {
   EXPECT_EQ(scope("SelectedBay").getValueAsLong(), 1);
   EXPECT_EQ(scope("SelectedBayType").getValueAsString(), L"Dazedazo");
   EXPECT_EQ(scope("ChannelNames").getValueAsStringArray().size(), 24u);
-  // The control bay shows the VCAs and stands for the masters with "Mix L".
-  EXPECT_EQ(selection->selectBay(5), 5);
+  // The control bay, the fourth between the fader bays 3 and 4, shows the
+  // VCAs and stands for the masters with "Mix L"; the fifth is fader bay 4.
+  EXPECT_EQ(selection->selectBay(4), 4);
   EXPECT_EQ(scope("SelectedBayType").getValueAsString(), L"Rovudivado");
   EXPECT_EQ(scope("VCANames").getValueAsStringArray().size(), 8u);
+  EXPECT_EQ(selection->selectBay(5), 5);
+  EXPECT_EQ(scope("SelectedBayType").getValueAsString(), L"Dazedazo");
   // A bay beyond the list changes nothing and answers the number of bays.
   EXPECT_EQ(selection->selectBay(6), 5);
   EXPECT_EQ(scope("SelectedBay").getValueAsLong(), 5);
@@ -378,7 +381,7 @@ TEST_F(ChannelScopeTa2, AChannelWithoutIsolationChannelIsRefused) {
 
 TEST_F(ChannelScopeTa2, ControlBayKeepsOneVcaScopeOn) {
   make();
-  selection->selectBay(5);
+  selection->selectBay(4);
   zelk::Attribute& label = snapScope("VCA VCA LABEL");
   zelk::Attribute& fader = snapScope("VCA VCA FADER");
   zelk::Attribute& assign = snapScope("VCA VCA ASSIGN");
@@ -581,7 +584,7 @@ class ChannelScopeKe7k : public ChannelScopeTest {
 
 TEST_F(ChannelScopeKe7k, RebuildsOnlyAfterASwitchToAnotherMode) {
   make();
-  EXPECT_EQ(scope("Enabled Banks Count Per Bay").getValueAsLongArray(), (zelk::LongArray{4, 4, 4, 4, 0}));
+  EXPECT_EQ(scope("Enabled Banks Count Per Bay").getValueAsLongArray(), (zelk::LongArray{4, 4, 4, 0, 4}));
   EXPECT_EQ(scope("Highest Bank Count Across All Bays").getValueAsLong(), 4);
   striplogic::StripLogic& logic = *striplogic::findStripLogic(host());
   zelk::Attribute& inProgress = logic.getAttributes().find("Mode Switch In Progress");
@@ -602,7 +605,7 @@ TEST_F(ChannelScopeKe7k, RebuildsOnlyAfterASwitchToAnotherMode) {
   EXPECT_EQ(scope("SelectedBay").getValueAsLong(), 1);
   // The reduced layout shows 64 inputs over four bays: two layers each.
   EXPECT_EQ(selection->baySelections().front()->channels().size(), 16u);
-  EXPECT_EQ(scope("Enabled Banks Count Per Bay").getValueAsLongArray(), (zelk::LongArray{2, 2, 2, 2, 0}));
+  EXPECT_EQ(scope("Enabled Banks Count Per Bay").getValueAsLongArray(), (zelk::LongArray{2, 2, 2, 0, 2}));
   enabled.setValue(std::int32_t{128});
   EXPECT_EQ(mode.getValueAsString(), before);
   EXPECT_EQ(selection->baySelections().front()->channels().size(), 32u);
