@@ -16,7 +16,8 @@
 // selection with the bay's down key and shows the stage boxes' table on
 // STAGE BOX. A bay unplugged from the surface simulator turns the status
 // overview's DESK box (Ke1) and its panel on the desk page red; plugged back,
-// its panel is green again.
+// its panel is green again; the page paints each bay's revision as the tree
+// holds it.
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,23 @@ TEST_P(SystemMenuRoad, AnUnpluggedBayTurnsItsDeskPanelAndTheDeskBoxRedUntilItIsB
   const draw::Surface back = pictureWhen([&](const draw::Surface& p) { return redPixels(p, panels) < 100; });
   keep(back, "desk_plugged");
   EXPECT_LT(redPixels(back, panels), 100) << "a panel stays red";
+
+  // The bay's revision as the simulator announces it ("... revision
+  // 0102AABB"), and the page paints the one the tree holds.
+  zelk::Attribute& revisions = at(std::string(kDesk) + "Bay Revisions");
+  const std::vector<std::wstring> announced = revisions.getValueAsStringArray();
+  ASSERT_LT(bay, announced.size()) << "no revision for the bay";
+  EXPECT_EQ(plat::toUtf8(announced[bay]), "0102AABB");
+  std::vector<std::wstring> other = announced;
+  other[bay] = L"0A0B0C0D";
+  revisions.setValue(other);
+  const draw::Surface revised = pictureWhen([&](const draw::Surface& p) { return !guitest::same(p, back, panels); });
+  keep(revised, "desk_revision");
+  EXPECT_FALSE(guitest::same(revised, back, panels)) << "the page does not paint the bay's revision";
+  revisions.setValue(announced);
+  EXPECT_TRUE(
+      guitest::same(pictureWhen([&](const draw::Surface& p) { return guitest::same(p, back, panels); }), back, panels))
+      << "the announced revision did not come back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SystemMenuRoad, testing::Values("di6", "ke1"),
