@@ -376,10 +376,32 @@ def setup_page_states(leave):
     return states
 
 
+def to_output_pages():
+    return [Transition(content.OUTPUT_PAGES_KEY.upper(), content.OUTPUT_PAGES[0][0])]
+
+
+def output_pages_states(leave):
+    """The control bay's strip assignment: its strip selection, a strip's page key the source page (that strip the
+    bay's selected strip, which the page's title names), EXIT back; the key again goes back to the default page and
+    every way out ends the strip assignment (its touch mode emptied, the key's lamp out)."""
+    (selection, selection_menu), (source, source_menu) = content.OUTPUT_PAGES
+    lamp = content.COPYPASTE_LAMP.format(content.OUTPUT_PAGES_KEY)
+    unselected = [Set("SelectedStripIndex", "-1")]
+    off = [Set("TouchMode", ""), Set("CurrentMenu", ""), Set(lamp, "0")] + unselected
+    key = content.OUTPUT_PAGES_KEY.upper()
+    away = [Transition(key, "Default Rovudivado", off)]
+    away += [Transition(t.events, t.to, t.actions + off, t.conditions) for t in leave if key not in t.events]
+    entry = control_screen(content.STRIP_ASSIGNMENT) + [Set("TouchMode", content.STRIP_ASSIGNMENT), Set(lamp, "1")]
+    return [State(selection, "Default Rovudivado", entry + [Set("CurrentMenu", selection_menu)],
+                  [Transition("STRIP PAGE KEY", source, [StripIndex("SelectedStripIndex")])] + away),
+            State(source, selection, [Set("CurrentMenu", source_menu)],
+                  [Transition("EXIT", selection, unselected)] + away)]
+
+
 def rovudivado_machine():
     menu = Transition("MENU", "Menu")
     leave = [menu] + to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages()
-    leave += to_channel_scope() + to_setup_pages()
+    leave += to_channel_scope() + to_setup_pages() + to_output_pages()
     setup_pages = [Transition("FUNCTION KEY SETUP OPENED", content.FUNCTION_KEY_SETUP_STATE),
                    Transition("CHANNEL LINK OPENED", content.CHANNEL_LINK_STATE)]
     setup_leave = list(leave)
@@ -398,7 +420,7 @@ def rovudivado_machine():
                Transition("MENU FX", "Menu - FX - Reverix"), Transition("MENU SHOW", "Menu - Show"),
                Transition("SELECT MASTER", "Menu - Master")] + [t for t in to_tabs() if t.to != "Menu"] +
               to_confirmation() + to_library_pages() + to_show_pages() + to_power_off() + to_cuelist_pages() +
-              to_channel_scope() + to_setup_pages()),
+              to_channel_scope() + to_setup_pages() + to_output_pages()),
         State("Menu - FX - Reverix", "Menu", control_screen("FX") + tab_entry("Menu - FX - Reverix"),
               select_effect + [Transition("EXIT", "Menu")] + to_tabs() + leave),
         State("Menu - FX", substitute="Menu - FX - Reverix"),
@@ -423,6 +445,7 @@ def rovudivado_machine():
     states.append(power_off_state())
     states.append(channel_scope_state(leave))
     states += setup_page_states(leave)
+    states += output_pages_states(leave)
     for screen in content.GEQ_SCREENS:
         states.append(State(f"GEQ Function Overview - {screen}", "Menu - Master", control_screen("GEQ"),
                             show_geq + [Transition("EXIT", "Menu - Master")] + leave))
@@ -435,11 +458,12 @@ def rovudivado_machine():
     keys += [content.FX_TYPE_KEY] + [f"FX Type Category {category}" for category in content.FX_CATEGORIES]
     keys += tab_keys() + [key for key, _ in content.SYSTEM_CATEGORY_KEYS + content.NETWORK_PAGE_KEYS]
     keys += [key for key, _ in content.STAGEBOX_KEYS + content.GPIO_SCREEN_KEYS] + [content.POWER_KEY]
-    keys += [content.CHANNEL_SCOPE_KEY] + [key for key, _, _, _ in content.SETUP_PAGES]
+    keys += [content.CHANNEL_SCOPE_KEY] + [key for key, _, _, _ in content.SETUP_PAGES] + [content.OUTPUT_PAGES_KEY]
     return Machine("TactronixStateMachine", content.CONTROL_BAY_TYPES, "Default Rovudivado", states,
                    [key_event(key) for key in keys] + confirmation_events() + library_events() +
                    show_events() + cuelist_events() + setup_page_events()[2:] + channel_link_events("TouchMode"),
-                   conditions=content.BAY_CONDITIONS)
+                   conditions=content.BAY_CONDITIONS,
+                   strip_events=[Event("STRIP PAGE KEY", content.OUTPUT_PAGE_KEYS)])
 
 
 # --- The fader bays' touch screens ----------------------------------------------------------------------------

@@ -6,10 +6,13 @@
 // the fader bay's strip assignment, where a strip's page key (the bay's
 // selected strip while the source page names it), the first channel tab and
 // its fifth source give the strip's first user page input 5; each key again
-// closes its page.
+// closes its page. The fader pages key opens the control bay's own strip
+// assignment, where strip 1's page A key, the bus tab and its third source
+// give the strip's page A that bus.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -141,6 +144,145 @@ TEST_P(SetupPagesRoad, TheInputFaderPagesKeyOpensTheStripAssignmentWhereASourceI
   EXPECT_TRUE(faderShows({"DefaultDazedazo"})) << testing::PrintToString(faderScreens());
   EXPECT_TRUE(lamp("Input Fader Pages Setup", 0));
   EXPECT_EQ(labels.getValueAsStringArray().empty() ? L"" : labels.getValueAsStringArray()[0], L"CH-5");
+}
+
+TEST_P(SetupPagesRoad, TheFaderPagesKeyOpensTheControlBaysStripAssignmentWhereABusIsAssigned) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/true));
+  zelk::Attribute& machine = at(kControlBay + "Attributes\\TactronixStateMachine");
+  ASSERT_TRUE(tap("SETUP fader pages"));
+  ASSERT_TRUE(becomes(kControlBay + "Attributes\\TactronixStateMachine", L"Fader Pages Setup"));
+  EXPECT_EQ(at(kControlBay + "Attributes\\TouchMode").getValueAsString(), L"Strip Assignment");
+  EXPECT_TRUE(shows({"RovudivadoStripAssignmentStripSelection"})) << testing::PrintToString(visible());
+  EXPECT_TRUE(lamp("Fader Pages Setup", 1));
+  keep(pictureWhen([](const draw::Surface&) { return true; }), "strip_selection");
+
+  // Strip 1's page A key, the bus tab and its third source.
+  const auto press = [&](const std::string& path) {
+    zelk::Attribute& value = at(path + "\\Attributes\\Value");
+    value.setValue(std::int32_t{1});
+    value.setValue(std::int32_t{0});
+  };
+  press(kControlBay + "Strips\\Strip 1\\Buttons\\K1 5");
+  ASSERT_TRUE(becomes(kControlBay + "Attributes\\TactronixStateMachine", L"Fader Pages Setup - Source"));
+  EXPECT_TRUE(shows({"StripAssignmentSourceSelection"})) << testing::PrintToString(visible());
+  EXPECT_EQ(at(kControlBay + "Attributes\\SelectedStripIndex").getValueAsLong(), 0);
+  const std::string gui = "GraphicalUI\\Bays\\Bay " + std::to_string(guiBay_ + 1) + "\\";
+  press(kControlBay + "Buttons\\Strip Assign Source Select Bus Tab");
+  zelk::Attribute& first = at(gui + "Attributes\\Selected Strip Assignment Index Of First Source For Tab");
+  zelk::Attribute& tab = at(gui + "Attributes\\Selected Strip Assignment Source Tab");
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return tab.getValueAsLong() == 2; }, 20s)) << tab.getValueAsLong();
+  const zelk::StringArray sources =
+      at(gui + "Screens\\StripAssignmentSourceSelection\\Attributes\\Source Names").getValueAsStringArray();
+  ASSERT_GT(sources.size(), std::size_t(first.getValueAsLong() + 2));
+  const std::wstring bus3 = sources[std::size_t(first.getValueAsLong() + 2)];
+  press(kControlBay + "Buttons\\K3 40");
+  zelk::Attribute& labels = at(gui + "Strips\\Strip 1\\Attributes\\User Strip Assignment Button Labels");
+  const auto firstLabel = [&] {
+    const zelk::StringArray shown = labels.getValueAsStringArray();
+    return shown.empty() ? std::wstring() : shown[0];
+  };
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return firstLabel() == bus3; }, 20s))
+      << plat::toUtf8(firstLabel()) << ", not " << plat::toUtf8(bus3);
+  // The page shows the bus tab (701, 101)-(799, 149) chosen, its key lit.
+  const draw::Rect busTab{701, 101, 799, 149};
+  const draw::Surface source = pictureWhen([&](const draw::Surface& p) { return lit(p, busTab); });
+  keep(source, "source");
+  EXPECT_TRUE(lit(source, busTab));
+  press(kControlBay + "Buttons\\Exit");
+  EXPECT_TRUE(becomes(kControlBay + "Attributes\\TactronixStateMachine", L"Fader Pages Setup"));
+  EXPECT_TRUE(shows({"RovudivadoStripAssignmentStripSelection"})) << testing::PrintToString(visible());
+
+  // The key again: the default page, the strip assignment ended and the assignment kept.
+  ASSERT_TRUE(tap("SETUP fader pages"));
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return machine.getValueAsString() == L"Default Rovudivado"; }, 20s));
+  EXPECT_EQ(at(kControlBay + "Attributes\\TouchMode").getValueAsString(), L"");
+  EXPECT_TRUE(shows({"ShowOverview"})) << testing::PrintToString(visible());
+  EXPECT_TRUE(lamp("Fader Pages Setup", 0));
+  EXPECT_EQ(firstLabel(), bus3);
+}
+
+// The keyboard page on channel 1's label (as the clipboard library's rename
+// opens it): key 17 types its caption into the long label, the cursor after
+// it, and the page repaints.
+TEST_P(SetupPagesRoad, KeySeventeenTypesItsCaptionIntoTheLongLabel) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/true));
+  at(kControlBay + "Attributes\\ConfirmationRequest").setValue(std::wstring(L"ClipboardLibrary Rename"));
+  at(kControlBay + "Attributes\\KeyboardInputLongLabel")
+      .setValue(std::wstring(L"Mixer\\Channels\\1\\Functions\\Labels\\Parameters\\User\\Attributes\\Text"));
+  ASSERT_TRUE(shows({"Keyboard"})) << testing::PrintToString(visible());
+  const std::string gui = "GraphicalUI\\Bays\\Bay " + std::to_string(guiBay_ + 1) + "\\";
+  zelk::Attribute& label = at(gui + "Screens\\Keyboard\\Attributes\\Long Label");
+  zelk::Attribute& cursor = at(kControlBay + "Attributes\\KeyboardCursorIndex");
+  label.setValue(std::wstring());
+  cursor.setValue(std::int32_t{0});
+  const draw::Surface before = pictureWhen([](const draw::Surface&) { return true; });
+  const zelk::StringArray captions = at(kControlBay + "Attributes\\KeyCollection0").getValueAsStringArray();
+  ASSERT_GE(captions.size(), 17u);
+  press("KeyboardInd_17");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return label.getValueAsString() == captions[16]; }, 20s))
+      << plat::toUtf8(label.getValueAsString()) << ", not " << plat::toUtf8(captions[16]);
+  EXPECT_EQ(cursor.getValueAsLong(), std::int32_t(captions[16].size()));
+  // The label box (the page's top left) repainted with the caption.
+  const draw::Rect box{0, 0, 400, 60};
+  const draw::Surface after = pictureWhen([&](const draw::Surface& p) {
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x)
+        if (p.pixel(x, y) != before.pixel(x, y)) return true;
+    return false;
+  });
+  keep(after, "keyboard");
+}
+
+// The function key page: F3 chosen lights F3 and moves the list to F3's
+// function.
+TEST_P(SetupPagesRoad, FThreeChosenOnTheFunctionKeyPageLightsItAndMovesTheList) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/true));
+  const std::string setup = "Status\\Categories\\Desk\\Parameters\\Function Key Setup\\Attributes\\";
+  at(kControlBay + "Attributes\\CurrentSetupScreen").setValue(std::wstring(L"Function Key"));
+  ASSERT_TRUE(shows({"FunctionKeySetup"})) << testing::PrintToString(visible());
+  press("Setup Function Key F3 Operation");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return at(setup + "Selected F Key Index").getValueAsLong() == 2; }, 20s));
+  EXPECT_TRUE(lamp("F3", 1));
+  EXPECT_TRUE(lamp("F1", 0));
+  const zelk::StringArray names = at(setup + "Available Function Names").getValueAsStringArray();
+  const zelk::StringArray assigned = at(setup + "F Key Function Assignments").getValueAsStringArray();
+  ASSERT_GE(assigned.size(), 3u);
+  const auto f3 = std::find(names.begin(), names.end(), assigned[2]);
+  ASSERT_NE(f3, names.end()) << plat::toUtf8(assigned[2]);
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] { return at(setup + "Selected Function Index").getValueAsLong() == std::int32_t(f3 - names.begin()); }, 20s))
+      << at(setup + "Selected Function Index").getValueAsLong();
+  // On the page F3's key (205, 155)-(245, 195) lit, F1's beside it not.
+  const draw::Rect f3Key{205, 155, 245, 195}, f1Key{55, 155, 95, 195};
+  const draw::Surface page = pictureWhen([&](const draw::Surface& p) { return lit(p, f3Key) && !lit(p, f1Key); });
+  keep(page, "function_keys");
+  EXPECT_TRUE(lit(page, f3Key));
+  EXPECT_FALSE(lit(page, f1Key));
+}
+
+// The sync page under the main menu's SYNC tab: clock sync source 2 lights
+// EXT and the second source. A Ke1's SPI core reports its own clock (INT,
+// one source), which the page lights instead.
+TEST_P(SetupPagesRoad, ClockSyncSourceTwoLightsExtAndTheSecondSource) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/true));
+  ASSERT_TRUE(tap("MENU"));
+  ASSERT_TRUE(becomes(kControlBay + "Attributes\\TactronixStateMachine", L"Menu"));
+  press("Menu Tab SYNC");
+  ASSERT_TRUE(becomes(kControlBay + "Attributes\\TactronixStateMachine", L"Menu - Sync"));
+  ASSERT_TRUE(shows({"Menu - Tabs", "Sync"})) << testing::PrintToString(visible());
+  zelk::Attribute& source =
+      at("Status\\Categories\\System Information\\Parameters\\Core\\Attributes\\Clock Sync Source");
+  if (!ke1()) source.setValue(std::int32_t{2});
+  const bool external = !ke1();
+  // The page at (0, 55): INT and EXT at (277, 44) and (277, 146), the sources from (377, 44) 49 apart.
+  const draw::Rect ext{277, 201, 330, 254}, intKey{277, 99, 330, 152}, second{377, 148, 480, 200};
+  const draw::Surface page = pictureWhen(
+      [&](const draw::Surface& p) { return lit(p, external ? ext : intKey) && !lit(p, external ? intKey : ext); });
+  keep(page, "sync");
+  EXPECT_EQ(source.getValueAsLong(), external ? 2 : 0);
+  EXPECT_EQ(lit(page, ext), external);
+  EXPECT_EQ(lit(page, intKey), !external);
+  EXPECT_EQ(lit(page, second), external);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SetupPagesRoad, testing::Values("di6", "ke1"),

@@ -41,6 +41,9 @@ CHOSEN = [
     'SETUP keys of talkback, the mute and VCA groups and the input fader pages) and their lamps; the states "Talkback '
     'Oscillator" (touch mode "TalkbackOscillator"), "Mute VCA Setup" (touch mode "Mute VCA Setup") and "Input Fader '
     'Pages Setup", the control bay\'s setup screen "StripAssignment" while the fader bays assign their strips',
+    'the control-bay key and lamp "Fader Pages Setup" (the surface\'s "SETUP fader pages") and the states "Fader '
+    'Pages Setup" and "Fader Pages Setup - Source" of the control bay\'s strip assignment (touch mode "Strip '
+    'Assignment", "CurrentMenu" "Strip Selection" and "Source Selection")',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
@@ -247,3 +250,9 @@ CONTROL_SETUP_SCREEN = "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\CurrentSetu
 SETUP_PAGES = (("Talkback Osc Setup", "Talkback Oscillator", "TalkbackOscillator", ""),
                ("Mute VCA Groups Setup", "Mute VCA Setup", "Mute VCA Setup", MUTE_SETUP_SCREEN),
                ("Input Fader Pages Setup", "Input Fader Pages Setup", "", STRIP_ASSIGNMENT_SETUP_SCREEN))
+# The control bay's own strip assignment (its output fader pages A to E): the "SETUP fader pages" key opens the
+# strip selection of the bay's strips, a strip's page key the source page (EXIT back); the key again, or any way
+# out of the two pages, closes the strip assignment. Its states, with the "CurrentMenu" they write.
+OUTPUT_PAGES_KEY = "Fader Pages Setup"
+OUTPUT_PAGE_KEYS = tuple(f"K{n} 5" for n in range(1, 6))
+OUTPUT_PAGES = (("Fader Pages Setup", "Strip Selection"), ("Fader Pages Setup - Source", "Source Selection"))

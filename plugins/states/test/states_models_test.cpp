@@ -103,7 +103,7 @@ class StatesModels {
 
   // The control bay's SETUP keys: each opens its page (its lamp lit) and
   // closes it again; the input fader pages' key opens the strip assignment on
-  // every fader bay of the model.
+  // every fader bay of the model, the fader pages' key the control bay's own.
   void theSetupKeysOpenTheirPagesAndCloseThemAgain() {
     virtualdesk::Bay& control = desk_->bays().find("Rovudivado 1");
     zelk::Attribute& machine = control.getAttributes().find("TactronixStateMachine");
@@ -114,7 +114,8 @@ class StatesModels {
     };
     for (const Page& page : {Page{"Talkback Osc Setup", L"Talkback Oscillator", L"TalkbackOscillator", L""},
                              Page{"Mute VCA Groups Setup", L"Mute VCA Setup", L"Mute VCA Setup", L"VCA Mute Group"},
-                             Page{"Input Fader Pages Setup", L"Input Fader Pages Setup", L"", L"StripAssignment"}}) {
+                             Page{"Input Fader Pages Setup", L"Input Fader Pages Setup", L"", L"StripAssignment"},
+                             Page{"Fader Pages Setup", L"Fader Pages Setup", L"Strip Assignment", L""}}) {
       zelk::Attribute& lamp = control.leds().find(page.key).getAttributes().find("Value");
       press(control, page.key);
       EXPECT_EQ(machine.getValueAsString(), page.state) << page.key;
@@ -135,11 +136,12 @@ class StatesModels {
       EXPECT_EQ(machine.getValueAsString(), L"Default Rovudivado") << page.key;
       EXPECT_EQ(setupScreen.getValueAsString(), L"") << page.key;
       EXPECT_EQ(lamp.getValueAsLong(), 0) << page.key;
-      for (std::size_t b = 0; b < desk_->bays().getCount(); ++b)
-        if (desk_->bays().getAt(b).getName().starts_with("Dazedazo"))
-          EXPECT_EQ(desk_->bays().getAt(b).getAttributes().find("TactronixStateMachine").getValueAsString(),
-                    L"Default Dazedazo")
-              << page.key;
+      for (std::size_t b = 0; b < desk_->bays().getCount(); ++b) {
+        if (!desk_->bays().getAt(b).getName().starts_with("Dazedazo")) continue;
+        EXPECT_EQ(desk_->bays().getAt(b).getAttributes().find("TactronixStateMachine").getValueAsString(),
+                  L"Default Dazedazo")
+            << page.key;
+      }
     }
   }
 
