@@ -269,12 +269,15 @@ def bus_pack(name, first, parameter, attribute, target, models=None):
 
 def channels_of(wide_models):
     """wide_models: the models with 32 assignable buses."""
-    return {"Input": {
+    channels = {"Input": {
         "rules": list(content.INPUT_RULES),
         "valid": list(content.INPUT_VALID),
         "pack": [bus_pack(name, first, parameter, attribute, target, wide_models if wide else None)
                  for name, first, parameter, attribute, target, wide in content.BUS_PACKS],
     }}
+    for channel_type in content.INSERTED_EFFECT_TYPES:
+        channels.setdefault(channel_type, {"rules": [content.INSERTED_EFFECT], "valid": [], "pack": []})
+    return channels
 
 
 def effects(bands=content.GEQ_BANDS):

@@ -55,6 +55,21 @@ class SelectBay:
         self.attribute = attribute
 
 
+class ClearEffect:
+    """Points the bay's `attribute` at no effect."""
+
+    def __init__(self, attribute):
+        self.attribute = attribute
+
+
+class SelectStrip:
+    """Points the bay's `attribute` at the event's strip, or copies the strip's
+    attribute `strip_attribute` into it."""
+
+    def __init__(self, attribute, strip_attribute=None):
+        self.attribute, self.strip_attribute = attribute, strip_attribute
+
+
 def touch_cells(mode):
     """The touch cells' mapping: "Strip" on a page drawn per strip, "Bay" on a
     full-width page, whose keys are the bay's own."""
@@ -90,14 +105,19 @@ class Machine:
     """A machine; `conditions` its bay conditions [(name, attribute, value)], which transitions name."""
 
     def __init__(self, name, bay_types, default, states, bay_events=(), models=None, conditions=(), strip_events=(),
-                 global_events=()):
+                 global_events=(), assigned_events=(), strip_conditions=()):
+        """`strip_events` are the keys of the bay's own strips, `assigned_events` those of the strips its
+        physical strips show; a condition is (name, attribute, value) or (name, attribute, value, whether it
+        holds while the attribute differs), `strip_conditions` on the strip of the event."""
         self.name, self.bay_types, self.default = name, list(bay_types), default
         self.states = list(states)
         self.bay_events = list(bay_events)
         self.global_events = list(global_events)
         self.strip_events = list(strip_events)
+        self.assigned_events = list(assigned_events)
         self.models = models or content.ALL_MODELS
         self.conditions = list(conditions)
+        self.strip_conditions = list(strip_conditions)
 
     def state_names(self):
         return [s.name for s in self.states]
@@ -520,6 +540,43 @@ def preview_machine():
     ], [Event("PREVIEW", ["Preview Mode"])])
 
 
+def strip_select_machine(bay_types, control):
+    """The strip selection of the control bays (`control`) or of the fader bays: a channel strip's select key
+    selects its strip on its bay and on the control bay, and the effect inserted on its channel on the control
+    bay (none when it has none); while a setup mode has the select keys nothing changes, and while an effect
+    page of the control bay shows the rack's unit its selected effect stays."""
+    on_control = "" if control else content.CONTROL_BAY
+    # The control bay's touch screens bind a strip's fields to the selected effect when the selected strip
+    # changes: the effect is chosen first, the strip last.
+    if control:
+        index, strip = [StripIndex("SelectedStripIndex")], [SelectStrip("SelectedVirtualStrip")]
+    else:
+        index = [StripIndex("SelectedStripIndex"), SelectStrip("SelectedVirtualStrip"),
+                 Set(on_control + "SelectedStripIndex", "-1")]
+        strip = [SelectStrip(on_control + "SelectedVirtualStrip")]
+    effect = on_control + "SelectedVirtualEffect"
+    keep_effect = ["Selection Off"]
+    follow = keep_effect + [f"Not {mode}" for mode in content.EFFECT_PAGES]
+    conditions = [("Selection Off", content.SELECTION_ACTIVE, "0")] + [
+        (f"Not {mode}", on_control + "TouchTopLeftMode", mode, True) for mode in content.EFFECT_PAGES]
+    event = "STRIP SELECT"
+    state = State(content.STRIP_SELECT_STATE, transitions=[
+        # The inserted effect's name is a mixer effect's, which the desk has an effect of.
+        Transition(event, content.STRIP_SELECT_STATE,
+                   index + [ClearEffect(effect), SelectStrip(content.STRIP_EFFECT, "InsertedEffect"),
+                            SelectEffect(effect, content.STRIP_EFFECT)] + strip,
+                   conditions=follow + [content.STRIP_HAS_EFFECT[0]]),
+        Transition(event, content.STRIP_SELECT_STATE, index + [ClearEffect(effect)] + strip, conditions=follow),
+        Transition(event, content.STRIP_SELECT_STATE, index + strip, conditions=keep_effect)])
+    return Machine(content.STRIP_SELECT_MACHINE, bay_types, content.STRIP_SELECT_STATE, [state],
+                   assigned_events=[Event(event, [content.STRIP_SELECT_KEY])], conditions=conditions,
+                   strip_conditions=[content.STRIP_HAS_EFFECT])
+
+
+def strip_select_machines():
+    return [strip_select_machine(content.CONTROL_BAY_TYPES, True), strip_select_machine(content.FADER_BAY_TYPES, False)]
+
+
 def copypaste_machine():
     """The control bay's COPY and PASTE keys: each enters its mode from the
     other or from neither and leaves it when pressed again; the status
@@ -543,6 +600,7 @@ FILES = {
     "FaderMuteStates.xml": mute_machines,
     "PreviewStates.xml": preview_machine,
     "CopyPasteStates.xml": copypaste_machine,
+    "StripSelectStates.xml": strip_select_machines,
 }
 
 
@@ -569,6 +627,14 @@ def actions(rows, indent):
             continue
         if isinstance(row, StripIndex):
             lines.append(f"{indent}  <StripIndex>{text('Attribute', row.attribute)}</StripIndex>")
+            continue
+        if isinstance(row, ClearEffect):
+            lines.append(f"{indent}  <VirtualEffect>{text('Attribute', row.attribute)}"
+                         f"{text('InvalidVirtualEffect', '')}</VirtualEffect>")
+            continue
+        if isinstance(row, SelectStrip):
+            copied = "" if row.strip_attribute is None else text("StripAttributeName", row.strip_attribute)
+            lines.append(f"{indent}  <VirtualStrip>{text('Attribute', row.attribute)}{copied}</VirtualStrip>")
             continue
         if isinstance(row, SelectEffect):
             lines.append(f"{indent}  <VirtualEffect>{text('Attribute', row.attribute)}"
@@ -630,21 +696,26 @@ def section(tag, events, indent):
     return [f"{indent}<{tag}>"] + [event(e, indent + "  ") for e in events] + [f"{indent}</{tag}>"]
 
 
+def conditions(tag, rows, indent):
+    if not rows:
+        return [f"{indent}<{tag}/>"]
+    lines = [f"{indent}<{tag}>"]
+    for name, attribute, value, *differs in rows:
+        operation = text("Operation", "!=") if differs and differs[0] else ""
+        lines.append(f"{indent}  <Condition>{text('Name', name)}<AttributeCompare>{text('Attribute', attribute)}"
+                     f"{operation}{text('Value', value)}</AttributeCompare></Condition>")
+    return lines + [f"{indent}</{tag}>"]
+
+
 def machine(row):
     lines = [f"  <StateMachine{filtered(row.models)}>", "    " + text("Name", row.name)]
     lines += ["    " + text("BayType", bay_type) for bay_type in row.bay_types]
     lines += section("GlobalEvents", row.global_events, "    ")
     lines += section("BayEvents", row.bay_events, "    ")
-    lines.append("    <StripEvents/>")
+    lines += section("StripEvents", row.assigned_events, "    ")
     lines += section("VirtualStripEvents", row.strip_events, "    ")
-    if row.conditions:
-        lines.append("    <BayConditions>")
-        lines += [f"      <Condition>{text('Name', name)}<AttributeCompare>{text('Attribute', attribute)}"
-                  f"{text('Value', value)}</AttributeCompare></Condition>" for name, attribute, value in row.conditions]
-        lines.append("    </BayConditions>")
-    else:
-        lines.append("    <BayConditions/>")
-    lines.append("    <StripConditions/>")
+    lines += conditions("BayConditions", row.conditions, "    ")
+    lines += conditions("StripConditions", row.strip_conditions, "    ")
     lines.append("    <States>")
     lines.append("      " + text("DefaultState", row.default))
     for s in row.states:

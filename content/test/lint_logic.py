@@ -196,6 +196,13 @@ class Names:
             bay = self.desks["VirtualDesk"][2].get(template)
             kind = self.within("VirtualDesk", bay, "\\".join(parts[3:])) if bay is not None else None
             return (kind, None) if kind else (None, "no such virtual-bay attribute")
+        if root == "VirtualDesk" and len(parts) >= 5 and parts[1] == "Strips":
+            # A channel's virtual strip is built from the strip template named like the channel's template.
+            if parts[2] not in self.channels:
+                return None, f"no virtual strip '{parts[2]}'"
+            strip = self.desks["VirtualDesk"][1].get(self.channels[parts[2]].findtext("Name"))
+            kind = self.within("VirtualDesk", strip, "\\".join(parts[3:])) if strip is not None else None
+            return (kind, None) if kind else (None, "no such virtual-strip attribute")
         if root == "PhysicalDesk" and len(parts) == 9 and parts[1] == "Bays" and parts[3] == "Strips":
             bays = None if parts[2] == "*" else [self.bays.get(parts[2])]
             kinds = {self.within("PhysicalDesk", strip, "\\".join(parts[5:])) for strip in self.physical_strips(

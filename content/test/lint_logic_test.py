@@ -42,6 +42,8 @@ FAULTS = [
      "<Parameter>Corvel Patch</Parameter>", "has no Input/Corvel Patch/AudioValue"),
     ("a valid rule for a parameter without Valid", C, "<Parameter>Pad</Parameter>",
      "<Parameter>Weight</Parameter>", "has no long 'Valid' of Input/Weight"),
+    ("a virtual-strip attribute the strips lack", C, "\\Attributes\\InsertedEffect<", "\\Attributes\\InsertedEffects<",
+     "'VirtualDesk\\Strips\\1\\Attributes\\InsertedEffects' does not resolve"),
     ("pack fields beyond 32 bits", C, "<BitsPerValue>2</BitsPerValue>", "<BitsPerValue>3</BitsPerValue>",
      "16 fields of 3 bits do not fit 32 bits"),
     ("a pack source naming nothing", C, "Parameters\\16 Bus On/Off\\", "Parameters\\16 Bus Off\\",

@@ -9,7 +9,9 @@
 // insert page's SETUP turns its select keys into link keys, the first linking
 // inserts 1 and 2; on the monitoring page monitor B's C key selects its
 // second source and lights, and the studio's selection set in the mixer puts
-// it out.
+// it out. On a Ke5k the select key of the control-bay strip showing input 1
+// selects the strip and the dynamic-EQ unit inserted on it, whose band
+// fields then follow the unit's threshold and the band's meter.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "control_bay_road.h"
 #include "patch/Patch.h"
 #include "patch/PatchPoint.h"
+#include "physicaldesk/PhysicalDesk.h"
 #include "platform/draw/surface.h"
 #include "platform/text.h"
 #include "zelk/Attribute.h"
@@ -175,6 +178,95 @@ TEST_P(RoutingRoad, TheRoutingPagesShowTheirPlugInsValuesAndTheirKeysChangeThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RoutingRoad, testing::Values("ke5k", "ke1"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The dynamic-EQ band fields of the control bay's Tactronix row on a Ke5k:
+// the unit inserted on input 1 is the mixer's; the SOLO SEL key of the
+// control-bay strip that shows input 1 selects the strip and its unit;
+// the fields then show the unit's values and meters: band 2's THRS follows
+// the unit's "DEQ2 Threshold" and its COMP/EXP the band's comp/exp meter.
+using DynamicEqRoad = RoutingRoad;
+
+constexpr char kDeq[] = "Mixer\\Effects\\3 DynamicEQ\\Functions\\DynamicEQ\\Parameters\\";
+// Band 2's cells in the top row of the Tactronix cells: THRS and COMP/EXP.
+constexpr draw::Rect kBand2Threshold{600, 332, 700, 418};
+constexpr draw::Rect kBand2CompExp{700, 332, 800, 418};
+
+TEST_P(DynamicEqRoad, TheSelectKeySelectsTheStripAndItsUnitWhoseBandFieldsFollowTheMixer) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/false));
+  physicaldesk::PhysicalDesk* surface = physicaldesk::findPhysicalDesk(host_->plugins());
+  ASSERT_NE(surface, nullptr);
+  // The SOLO SEL key of the first strip (bay after bay) that shows input 1.
+  zelk::Attribute* inputKey = nullptr;
+  std::size_t inputBay = 0;
+  for (std::size_t b = 0; b < surface->bays().getCount() && inputKey == nullptr; ++b) {
+    auto& strips = surface->bays().getAt(b).strips();
+    for (std::size_t k = 0; k < strips.getCount() && inputKey == nullptr; ++k) {
+      const zelk::GenericItem* strip =
+          strips.getAt(k).getAttributes().find("AssignedVirtualStrip").getValueAsItemReference().getItem();
+      if (strip != nullptr && strip->getName() == "1") {
+        inputKey = &strips.getAt(k).buttons().find("SOLO SEL").getAttributes().find("Value");
+        inputBay = b;
+      }
+    }
+  }
+  ASSERT_NE(inputKey, nullptr) << "no strip of the surface shows input 1";
+  ASSERT_NE(inputBay, bay_) << "the control bay shows input 1 (the case is for a fader bay's key)";
+  const auto selectedName = [&](const char* attribute) {
+    const zelk::GenericItem* item = bayAttribute(attribute).getValueAsItemReference().getItem();
+    return item != nullptr ? item->getName() : std::string("(none)");
+  };
+  const auto pressed = [](zelk::Attribute& key) {
+    key.setValue(std::int32_t{1});
+    key.setValue(std::int32_t{0});
+  };
+
+  // The mixer's insert reaches the virtual strip.
+  at("Mixer\\Channels\\1\\Attributes\\InsertedEffectName").setValue(std::wstring(L"3 DynamicEQ"));
+  EXPECT_EQ(at("VirtualDesk\\Strips\\1\\Attributes\\InsertedEffect").getValueAsString(), L"3 DynamicEQ");
+  const draw::Surface unselected = pictureWhen([](const draw::Surface&) { return true; });
+  keep(unselected, "unselected");
+
+  // The fader bay's key selects input 1 on the control bay (no strip of
+  // its own) and the unit inserted on it.
+  pressed(*inputKey);
+  EXPECT_EQ(selectedName("SelectedVirtualStrip"), "1");
+  EXPECT_EQ(bayAttribute("SelectedStripIndex").getValueAsLong(), -1);
+  EXPECT_EQ(selectedName("SelectedVirtualEffect"), "3 DynamicEQ");
+
+  // The dynamic EQ chosen, the fields of the unit's bands paint; band 2
+  // switched on, its THRS follows the unit's threshold, its COMP/EXP the
+  // band's comp/exp meter.
+  screens_->bays().getAt(guiBay_).getAttributes().find("DynamicEQ Selected").setValue(std::int32_t{1});
+  const draw::Surface off = changedIn(unselected, kBand2Threshold);
+  keep(off, "fields");
+  EXPECT_FALSE(same(off, unselected, kBand2Threshold)) << "no field in band 2's THRS cell";
+  at(std::string(kDeq) + "DEQ2 On/Off\\Attributes\\AudioValue").setValue(std::int32_t{1});
+  const draw::Surface fields = changedIn(off, kBand2Threshold);
+  keep(fields, "band2_on");
+  EXPECT_FALSE(same(fields, off, kBand2Threshold)) << "THRS of band 2 did not light with the band";
+  at(std::string(kDeq) + "DEQ2 Threshold\\Attributes\\AudioValue").setValue(-40.0);
+  const draw::Surface lower = changedIn(fields, kBand2Threshold);
+  keep(lower, "threshold");
+  EXPECT_FALSE(same(lower, fields, kBand2Threshold)) << "THRS of band 2 did not follow the threshold";
+  EXPECT_TRUE(same(lower, fields, kBand2CompExp)) << "COMP/EXP changed with the threshold";
+  at(std::string(kDeq) + "DEQ2 CompExp Meter\\Attributes\\AudioValue").setValue(-12.0);
+  const draw::Surface metered = changedIn(lower, kBand2CompExp);
+  keep(metered, "meter");
+  EXPECT_FALSE(same(metered, lower, kBand2CompExp)) << "COMP/EXP of band 2 did not follow the band's meter";
+
+  // The control bay's own first strip (a VCA, without an insert): its
+  // strip index, and no unit.
+  auto& own = surface->bays().getAt(bay_).strips().getAt(0);
+  const zelk::GenericItem* vca = own.getAttributes().find("AssignedVirtualStrip").getValueAsItemReference().getItem();
+  ASSERT_NE(vca, nullptr);
+  pressed(own.buttons().find("SOLO SEL").getAttributes().find("Value"));
+  EXPECT_EQ(selectedName("SelectedVirtualStrip"), vca->getName());
+  EXPECT_EQ(bayAttribute("SelectedStripIndex").getValueAsLong(), 0);
+  EXPECT_EQ(selectedName("SelectedVirtualEffect"), "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DynamicEqRoad, testing::Values("ke5k"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -136,10 +136,17 @@ FOLLOW_MATRIX_SOLO = Rule("FollowMatrixSolo", targets=["Attributes\\FollowMatrix
 ENABLED_CHANNELS = STATUS + "System Information" + PARAMETERS + "Core" + ATTRIBUTES + "Enabled channels"
 CORVEL_PATCHED = ("Input", "Corvel Patched", "AudioValue")
 
+# The virtual strip of a channel names the effect inserted on it (the strip's "InsertedEffect", which the
+# control bays' strip selection and the copy marks read), kept up to date from the mixer channel's.
+INSERTED_EFFECT = Rule("Inserted Effect", path="VirtualDesk\\Strips\\%channel%\\Attributes\\InsertedEffect",
+                       success_attribute="Mixer\\Channels\\%channel%\\Attributes\\InsertedEffectName")
+# The channel types whose channels and strips have both.
+INSERTED_EFFECT_TYPES = ("Input", "Bus", "Master")
 INPUT_RULES = [
     # A channel beyond the core's enabled channels is switched off.
     Rule("Enabled Channel", mixer=("", "", "Enabled"), success="0", failure="1",
          groups=[[When(ENABLED_CHANNELS, "<", "%channel%")]]),
+    INSERTED_EFFECT,
 ]
 # A patched wireless receiver brings its own gain: the analogue input
 # controls grey out, the receiver's gain becomes valid.

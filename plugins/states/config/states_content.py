@@ -44,6 +44,8 @@ CHOSEN = [
     'the control-bay key and lamp "Fader Pages Setup" (the surface\'s "SETUP fader pages") and the states "Fader '
     'Pages Setup" and "Fader Pages Setup - Source" of the control bay\'s strip assignment (touch mode "Strip '
     'Assignment", "CurrentMenu" "Strip Selection" and "Source Selection")',
+    'the machine "StripSelectStateMachine" of every bay (its one state "Strip Select", led by the strips\' '
+    '"Select" keys) and the bay attribute "SelectedStripEffect" it keeps the selected strip\'s inserted effect in',
 ]
 
 PREVIEW_STATE = "Status\\Categories\\Desk\\Parameters\\Preview Mode\\Attributes\\State"
@@ -256,3 +258,23 @@ SETUP_PAGES = (("Talkback Osc Setup", "Talkback Oscillator", "TalkbackOscillator
 OUTPUT_PAGES_KEY = "Fader Pages Setup"
 OUTPUT_PAGE_KEYS = tuple(f"K{n} 5" for n in range(1, 6))
 OUTPUT_PAGES = (("Fader Pages Setup", "Strip Selection"), ("Fader Pages Setup - Source", "Source Selection"))
+
+# --- The strip selection -----------------------------------------------------------------------------------------
+
+# A channel strip's select key (the SOLO SEL key while the strip keys select) makes the strip its bay's
+# selected strip and the control bay's, which the Tactronix row, the routing pages and the encoders follow
+# (a fader bay's strip is no strip of the control bay: the control bay's strip index becomes -1); with it the
+# effect inserted on the strip's channel becomes the control bay's selected effect (the fields of its unit
+# follow), or no effect when the channel has none. Nothing changes while a setup mode has the select keys,
+# and the selected effect stays while an effect page of the control bay shows the unit the rack chose.
+# (state machine, its one state, the strip's key, the bay attribute the inserted effect's name is copied to)
+STRIP_SELECT_MACHINE = "StripSelectStateMachine"
+STRIP_SELECT_STATE = "Strip Select"
+STRIP_SELECT_KEY = "Select"
+STRIP_EFFECT = "SelectedStripEffect"
+CONTROL_BAY = "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\"
+SELECTION_ACTIVE = "Status\\Categories\\Desk\\Parameters\\Selection Active\\Attributes\\Value"
+# The control bay's touch modes of the pages that show the rack's unit.
+EFFECT_PAGES = ("FX Selected", "Configure FX Type")
+# The strip condition on the strip selected: its channel has an effect inserted.
+STRIP_HAS_EFFECT = ("Strip Has Effect", "InsertedEffect", "", True)

@@ -3,12 +3,14 @@
 // every virtual bay carries the attributes of its machines in their default
 // states; on Di6 the control bay's keys walk the menu as the function keys
 // do, a confirmation request shows its screen and the answer key writes the
-// answer, each change with its line in States.log (checks of the program
+// answer, each change with its line in States.log; a fader strip's select key
+// selects the strip and its inserted effect on the control bay (checks of the program
 // models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,12 @@ class StatesModels {
          {{"TactronixStateMachine", L"Default Rovudivado"},
           {"FaderMuteStateMachine", L"Function Keys"},
           {"PreviewStateMachine", L"NoPreview"},
-          {"CopyPasteStateMachine", L"CopyPaste Off"}}},
-        {"Dazedazo", {{"TactronixStateMachine", L"Default Dazedazo"}, {"FaderMuteStateMachine", L"Mute"}}}};
+          {"CopyPasteStateMachine", L"CopyPaste Off"},
+          {"StripSelectStateMachine", L"Strip Select"}}},
+        {"Dazedazo",
+         {{"TactronixStateMachine", L"Default Dazedazo"},
+          {"FaderMuteStateMachine", L"Mute"},
+          {"StripSelectStateMachine", L"Strip Select"}}}};
     std::size_t machines = 0;
     for (std::size_t b = 0; b < desk_->bays().getCount(); ++b) {
       virtualdesk::Bay& bay = desk_->bays().getAt(b);
@@ -145,7 +151,77 @@ class StatesModels {
     }
   }
 
+  // A fader bay's strip keys select on the control bay: the strip, and the
+  // effect inserted on its channel (the mixer's insert, which reaches the
+  // virtual strip) or none; not while a setup mode holds the select keys;
+  // the control bay's effect page keeps the rack's unit.
+  void aStripsSelectKeySelectsItsStripAndTheEffectInsertedOnIt() {
+    virtualdesk::Bay& control = desk_->bays().find("Rovudivado 1");
+    std::int32_t fader = -1;
+    for (std::size_t b = 0; b < desk_->bays().getCount() && fader < 0; ++b)
+      if (desk_->bays().getAt(b).getName().rfind("Dazedazo", 0) == 0) fader = std::int32_t(b);
+    ASSERT_GE(fader, 0);
+    const std::string bayName = desk_->bays().getAt(std::size_t(fader)).getName();
+    const auto shown = [&](int k) {
+      const zelk::GenericItem* strip = attribute("PhysicalDesk\\Bays\\" + bayName + "\\Strips\\Strip " +
+                                                 std::to_string(k + 1) + "\\Attributes\\AssignedVirtualStrip")
+                                           .getValueAsItemReference()
+                                           .getItem();
+      return strip != nullptr ? strip->getName() : std::string();
+    };
+    const std::string withEffect = shown(0), without = shown(1);
+    ASSERT_FALSE(withEffect.empty());
+    ASSERT_FALSE(without.empty());
+    ASSERT_GT(desk_->effects().getCount(), 0u);
+    const std::string unit = desk_->effects().getAt(0).getName();
+    zelk::Attribute& inserted = attribute("Mixer\\Channels\\" + withEffect + "\\Attributes\\InsertedEffectName");
+    inserted.setValue(plat::fromUtf8(unit));
+    zelk::Attribute& setup = attribute("Status\\Categories\\Desk\\Parameters\\Selection Active\\Attributes\\Value");
+    zelk::Attribute& page = control.getAttributes().find("TouchTopLeftMode");
+    const auto name = [&](const char* selection) {
+      const zelk::GenericItem* item = control.getAttributes().find(selection).getValueAsItemReference().getItem();
+      return item != nullptr ? item->getName() : std::string("(none)");
+    };
+
+    struct Case {
+      const char* what;
+      int strip;
+      std::int32_t setupMode;
+      const wchar_t* touchMode;
+      std::string selected, effect;
+    };
+    const Case cases[] = {
+        {"a strip with an insert", 0, 0, L"", withEffect, unit},
+        {"a setup mode holds the keys", 1, 1, L"", withEffect, unit},
+        {"the effect page shows the rack's unit", 1, 0, L"FX Selected", without, unit},
+        {"a strip without an insert", 1, 0, L"", without, "(none)"},
+        {"the insert again", 0, 0, L"", withEffect, unit},
+    };
+    for (const Case& c : cases) {
+      setup.setValue(c.setupMode);
+      page.setValue(std::wstring(c.touchMode));
+      const std::string strip = c.strip == 0 ? withEffect : without;
+      desk_->strips().find(strip).buttons().find("Select").getAttributes().find("Value").setValue(
+          std::int32_t{1}, zelk::Attribute::Value(zelk::LongArray{fader, c.strip}));
+      desk_->strips().find(strip).buttons().find("Select").getAttributes().find("Value").setValue(
+          std::int32_t{0}, zelk::Attribute::Value(zelk::LongArray{fader, c.strip}));
+      EXPECT_EQ(name("SelectedVirtualStrip"), c.selected) << c.what;
+      EXPECT_EQ(name("SelectedVirtualEffect"), c.effect) << c.what;
+      EXPECT_EQ(control.getAttributes().find("SelectedStripIndex").getValueAsLong(), -1) << c.what;
+    }
+    EXPECT_EQ(desk_->bays().getAt(std::size_t(fader)).getAttributes().find("SelectedStripIndex").getValueAsLong(), 0);
+    setup.setValue(std::int32_t{0});
+    page.setValue(std::wstring());
+    inserted.setValue(std::wstring());
+  }
+
  private:
+  zelk::Attribute& attribute(const std::string& path) {
+    zelk::Attribute* found = host_->getAttribute(path);
+    if (found == nullptr) throw std::runtime_error("no attribute " + path);
+    return *found;
+  }
+
   static void press(virtualdesk::Bay& bay, const std::string& key) {
     zelk::Attribute& value = bay.buttons().find(key).getAttributes().find("Value");
     value.setValue(std::int32_t{1});
@@ -188,6 +264,10 @@ const zelktest::ModelChecks<StatesModels> kStatesChecks{
         Check{"TheSetupKeysOpenTheirPagesAndCloseThemAgain",
               &StatesModels::theSetupKeysOpenTheirPagesAndCloseThemAgain,
               {},
+              zelktest::ModelCheckPhase::last},
+        Check{"AStripsSelectKeySelectsItsStripAndTheEffectInsertedOnIt",
+              &StatesModels::aStripsSelectKeySelectsItsStripAndTheEffectInsertedOnIt,
+              {L"Di6"},
               zelktest::ModelCheckPhase::last},
     }};
 
