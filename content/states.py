@@ -387,11 +387,14 @@ def setup_page_states(leave):
     states = []
     for key, name, mode, screen in content.SETUP_PAGES:
         lamp = content.COPYPASTE_LAMP.format(key)
+        tactronix = content.SETUP_PAGE_TACTRONIX.get(key)
         off = [Set(lamp, "0")] + ([Set("CurrentSetupScreen", "")] if screen else [])
+        off += [Set("TactronixMode", "")] if tactronix else []
         back = [Transition([key.upper(), "EXIT"], "%", off)]
         away = [Transition(t.events, t.to, t.actions + off, t.conditions) for t in leave if key.upper() not in t.events]
         entry = (control_screen(mode) if mode else []) + [Set(lamp, "1")]
         entry += [Set("CurrentSetupScreen", screen)] if screen else []
+        entry += [Set("TactronixMode", tactronix)] if tactronix else []
         states.append(State(name, entry=entry, transitions=back + away))
     return states
 

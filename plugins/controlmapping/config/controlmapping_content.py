@@ -95,7 +95,8 @@ MONITOR_KEYS = (("A", ("LCR", "C", "USER A", "USER B")), ("B", ("LR", "C", "USER
 # The set-up keys of the control bay whose pages the control bay's states open, and their lamps, lit while the
 # page is open: (surface key and lamp, virtual key and lamp).
 SETUP_PAGE_KEYS = (("SETUP talkback / osc", "Talkback Osc Setup"), ("SETUP mute vca groups", "Mute VCA Groups Setup"),
-                   ("SETUP input fader pages", "Input Fader Pages Setup"), ("SETUP fader pages", "Fader Pages Setup"))
+                   ("SETUP input fader pages", "Input Fader Pages Setup"), ("SETUP fader pages", "Fader Pages Setup"),
+                   ("SETUP monitoring", "Monitoring Page"))
 # The keys and lamps of the group "Master Section", each with one meaning: (key or lamp, target).
 MASTER_KEYS = (("MENU", "Menu"), ("POWER ON", "Power Off"), ("F5", "F5"), ("F6", "F6"), ("GANG", "Gang"), ("SEL master", "Select master"),
                ("UNDO edit", "Undo"), ("COPY", "Copy"), ("PASTE", "Paste"),

@@ -7,11 +7,13 @@
 // and NONE puts the light out; tie line 17's IN key names the source patched
 // to it and is empty again when the Patch tree loses that patch; the
 // insert page's SETUP turns its select keys into link keys, the first linking
-// inserts 1 and 2; on the monitoring page monitor B's C key selects its
-// second source and lights, and the studio's selection set in the mixer puts
-// it out. On a Ke5k the select key of the control-bay strip showing input 1
-// selects the strip and the dynamic-EQ unit inserted on it, whose band
-// fields then follow the unit's threshold and the band's meter.
+// inserts 1 and 2; the monitor section's SETUP key opens the monitoring
+// page, on which monitor B's C key selects its second source and lights, and
+// the studio's selection set in the mixer puts it out; the key again closes
+// the page and ends its setup mode. On a Ke5k a fader strip's select key
+// selects input 1 and the dynamic-EQ unit inserted on it on the control
+// bay, whose band fields then follow the unit's threshold and the band's
+// meter.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,10 @@ class RoutingRoad : public ControlBayRoad {
         .getAttributes()
         .find("Visible Screens")
         .setValue(screens);
+  }
+  std::int32_t lamp(const char* name) {
+    return at("VirtualDesk\\Bays\\" + desk_->bays().getAt(bay_).getName() + "\\Leds\\" + name + "\\Attributes\\Value")
+        .getValueAsLong();
   }
   // The picture once the rectangle differs from the one of `before`.
   draw::Surface changedIn(const draw::Surface& before, const draw::Rect& rect) {
@@ -158,10 +164,14 @@ TEST_P(RoutingRoad, TheRoutingPagesShowTheirPlugInsValuesAndTheirKeysChangeThem)
   EXPECT_EQ(links[0], 1);
   EXPECT_EQ(links[1], 1);
 
-  // The monitoring page: monitor B's C selects its second source and
-  // lights; the studio's selection set in the mixer to LR moves the light.
-  show({L"Monitoring"});
+  // The monitoring page, opened by the monitor section's SETUP key (its lamp
+  // lit): monitor B's C selects its second source and lights; the studio's
+  // selection set in the mixer to LR moves the light.
+  bayAttribute("TouchTopLeftMode").setValue(std::wstring());
+  press("Monitoring Page");
   ASSERT_TRUE(shows({"Monitoring"})) << testing::PrintToString(visible());
+  EXPECT_EQ(bayAttribute("TactronixMode").getValueAsString(), L"MonitoringTactronix");
+  EXPECT_EQ(lamp("Monitoring Page"), 1);
   zelk::Attribute& monitorB = at(kMonitorB);
   const draw::Surface monitoring = changedIn(linking, kTouchPage);
   keep(monitoring, "monitoring");
@@ -175,6 +185,16 @@ TEST_P(RoutingRoad, TheRoutingPagesShowTheirPlugInsValuesAndTheirKeysChangeThem)
   keep(lr, "monitoring_b_lr");
   EXPECT_FALSE(same(lr, centre, kMonitorBLR)) << "LR did not light";
   EXPECT_TRUE(same(lr, monitoring, kMonitorBC)) << "C is still lit";
+
+  // Its SETUP key turns the setup mode on; the section's key again closes
+  // the page, which ends the setup mode and puts the lamp out.
+  press("Monitoring Setup");
+  EXPECT_EQ(screen("Monitoring").find("Setup Mode").getValueAsLong(), 1);
+  press("Monitoring Page");
+  EXPECT_TRUE(zelktest::pumpUntil([&] { return visible() != Names{"Monitoring"}; }, 30s))
+      << testing::PrintToString(visible());
+  EXPECT_EQ(screen("Monitoring").find("Setup Mode").getValueAsLong(), 0);
+  EXPECT_EQ(lamp("Monitoring Page"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RoutingRoad, testing::Values("ke5k", "ke1"),

@@ -206,6 +206,8 @@ MODES = [
       for page, mode, screens in MENU_PAGES),
     Mode("PowerOff", "Power Off", C, "TouchTopLeft", ["PowerOff"], [(TOUCH_TOP_LEFT, "PowerOff")]),
     Mode("ChannelScope", "Channel Scope", C, "TouchTopLeft", [CHANNEL_SCOPE], [(TOUCH_TOP_LEFT, CHANNEL_SCOPE)]),
+    # The monitoring page while its state (the monitor section's SETUP key) shows it.
+    Mode("Monitoring", "Monitoring", C, "TouchTopLeft", ["Monitoring"], [(TOUCH_TOP_LEFT, "Monitoring")]),
     # While a file operation runs its progress covers the main area of every bay's touch screen (and the
     # top right); content/screenlogic.py adds to every page of those areas its twin "<page> After File
     # Operation", which shows it again once the operation ends, and to every page of the main area that

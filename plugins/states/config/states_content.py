@@ -44,6 +44,8 @@ CHOSEN = [
     'the control-bay key and lamp "Fader Pages Setup" (the surface\'s "SETUP fader pages") and the states "Fader '
     'Pages Setup" and "Fader Pages Setup - Source" of the control bay\'s strip assignment (touch mode "Strip '
     'Assignment", "CurrentMenu" "Strip Selection" and "Source Selection")',
+    'the control-bay key "Monitoring Page" (the monitor section\'s SETUP key) and its lamp; the state and touch mode '
+    '"Monitoring"',
     'the machine "StripSelectStateMachine" of every bay (its one state "Strip Select", led by the strips\' '
     '"Select" keys) and the bay attribute "SelectedStripEffect" it keeps the selected strip\'s inserted effect in',
 ]
@@ -251,7 +253,11 @@ STRIP_ASSIGNMENT_SETUP_SCREEN = "StripAssignment"
 CONTROL_SETUP_SCREEN = "VirtualDesk\\Bays\\Rovudivado 1\\Attributes\\CurrentSetupScreen"
 SETUP_PAGES = (("Talkback Osc Setup", "Talkback Oscillator", "TalkbackOscillator", ""),
                ("Mute VCA Groups Setup", "Mute VCA Setup", "Mute VCA Setup", MUTE_SETUP_SCREEN),
-               ("Input Fader Pages Setup", "Input Fader Pages Setup", "", STRIP_ASSIGNMENT_SETUP_SCREEN))
+               ("Input Fader Pages Setup", "Input Fader Pages Setup", "", STRIP_ASSIGNMENT_SETUP_SCREEN),
+               ("Monitoring Page", "Monitoring", "Monitoring", ""))
+# The Tactronix mode a page writes while it shows (emptied on every way out): the monitoring page is the mode
+# the Monitoring plug-in's page follows (leaving it ends the page's setup mode).
+SETUP_PAGE_TACTRONIX = {"Monitoring Page": "MonitoringTactronix"}
 # The control bay's own strip assignment (its output fader pages A to E): the "SETUP fader pages" key opens the
 # strip selection of the bay's strips, a strip's page key the source page (EXIT back); the key again, or any way
 # out of the two pages, closes the strip assignment. Its states, with the "CurrentMenu" they write.

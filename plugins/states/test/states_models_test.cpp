@@ -121,7 +121,8 @@ class StatesModels {
     for (const Page& page : {Page{"Talkback Osc Setup", L"Talkback Oscillator", L"TalkbackOscillator", L""},
                              Page{"Mute VCA Groups Setup", L"Mute VCA Setup", L"Mute VCA Setup", L"VCA Mute Group"},
                              Page{"Input Fader Pages Setup", L"Input Fader Pages Setup", L"", L"StripAssignment"},
-                             Page{"Fader Pages Setup", L"Fader Pages Setup", L"Strip Assignment", L""}}) {
+                             Page{"Fader Pages Setup", L"Fader Pages Setup", L"Strip Assignment", L""},
+                             Page{"Monitoring Page", L"Monitoring", L"Monitoring", L""}}) {
       zelk::Attribute& lamp = control.leds().find(page.key).getAttributes().find("Value");
       press(control, page.key);
       EXPECT_EQ(machine.getValueAsString(), page.state) << page.key;
