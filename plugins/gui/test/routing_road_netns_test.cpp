@@ -13,13 +13,15 @@
 // the page and ends its setup mode. On a Ke5k a fader strip's select key
 // selects input 1 and the dynamic-EQ unit inserted on it on the control
 // bay, whose band fields then follow the unit's threshold and the band's
-// meter.
+// meter. On a Ke1k and a Ke5k the insert page's effects tab draws one column
+// of effects and two.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control_bay_road.h"
@@ -198,6 +200,40 @@ TEST_P(RoutingRoad, TheRoutingPagesShowTheirPlugInsValuesAndTheirKeysChangeThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, RoutingRoad, testing::Values("ke5k", "ke1"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The insert page's effects menu, its tab pressed on the control bay: a
+// small console (the Ke1k) draws one column of four effects, the others two
+// (the second at 450, ground on the small one).
+using InsertEffectsRoad = RoutingRoad;
+
+constexpr draw::Rect kInsertSecondColumn{450, 50 + 50, 494, 50 + 250};
+constexpr draw::Colour kInsertGround = draw::rgb(0x3B, 0x3B, 0x3B);
+
+TEST_P(InsertEffectsRoad, TheEffectsMenuDrawsOneColumnOnASmallConsoleAndTwoOnTheOthers) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/ke1()));
+  bayAttribute("TouchCellMappingMode").setValue(std::wstring(L"Bay"));
+  const draw::Surface started = pictureWhen([](const draw::Surface&) { return true; });
+  bayAttribute("TouchTopLeftMode").setValue(std::wstring(L"Insert"));
+  show({L"Insert"});
+  ASSERT_TRUE(shows({"Insert"})) << testing::PrintToString(visible());
+  const draw::Surface external = changedIn(started, kTouchPage);
+  keep(external, "insert_external");
+  press("Insert Menu Reverix");
+  EXPECT_EQ(screen("Insert").find("Current Menu Selection").getValueAsLong(), 1);
+  const draw::Surface effects = changedIn(external, kInsertFirstColumn);
+  keep(effects, "insert_effects");
+  const int area = kInsertSecondColumn.width() * kInsertSecondColumn.height();
+  EXPECT_LT(pixelsOf(effects, kInsertFirstColumn, kInsertGround),
+            kInsertFirstColumn.width() * kInsertFirstColumn.height() / 2)
+      << "no select keys in the first column";
+  if (std::string_view(GetParam()) == "ke1k")
+    EXPECT_EQ(pixelsOf(effects, kInsertSecondColumn, kInsertGround), area) << "a second column on the Ke1k";
+  else
+    EXPECT_LT(pixelsOf(effects, kInsertSecondColumn, kInsertGround), area / 2) << "no second column";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, InsertEffectsRoad, testing::Values("ke1k", "ke5k"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The dynamic-EQ band fields of the control bay's Tactronix row on a Ke5k:
