@@ -337,17 +337,29 @@ def setup_page_events():
             Event("FUNCTION KEY SETUP OPENED", compares=[("CurrentSetupScreen", content.FUNCTION_KEY_SETUP_SCREEN)])]
 
 
-def channel_link_events(touch_mode):
-    return [Event("CHANNEL LINK OPENED", compares=[(touch_mode, content.CHANNEL_LINK_MODE)]),
-            Event("CHANNEL LINK CLOSED", compares=[(touch_mode, "")])]
+CHANNEL_LINK_EVENTS = (("CHANNEL LINK OPENED", "CHANNEL LINK CLOSED"),
+                       ("CHANNEL LINK PAGE OPENED", "CHANNEL LINK PAGE CLOSED"))
 
 
-def channel_link_state(parent, touch_mode, entry, leave):
-    """The channel link page of a bay whose page follows `touch_mode`: EXIT, MENU (where `leave` has it) or the
-    touch mode emptied leaves it, the first two emptying the touch mode."""
-    closed = [Set(touch_mode, "")]
-    return State(content.CHANNEL_LINK_STATE, parent, entry + [Set(touch_mode, content.CHANNEL_LINK_MODE)],
-                 [Transition("EXIT", parent, closed), Transition("CHANNEL LINK CLOSED", parent)] +
+def channel_link_events(*touch_modes):
+    return [event for mode, (opened, closed) in zip(touch_modes, CHANNEL_LINK_EVENTS)
+            for event in (Event(opened, compares=[(mode, content.CHANNEL_LINK_MODE)]),
+                          Event(closed, compares=[(mode, "")]))]
+
+
+def channel_link_opened(touch_modes):
+    return [opened for (opened, _), _ in zip(CHANNEL_LINK_EVENTS, touch_modes)]
+
+
+def channel_link_state(parent, touch_modes, entry, leave):
+    """The channel link page of a bay whose page follows one of `touch_modes` (its screen the first): each of them
+    "Pairing" opens it; EXIT, MENU (where `leave` has it) or one of them emptied leaves it, emptying them all."""
+    closed = [Set(mode, "") for mode in touch_modes]
+    return State(content.CHANNEL_LINK_STATE, parent,
+                 entry + [Set(mode, content.CHANNEL_LINK_MODE) for mode in touch_modes],
+                 [Transition("EXIT", parent, closed),
+                  Transition([closed_event for (_, closed_event), _ in zip(CHANNEL_LINK_EVENTS, touch_modes)], parent,
+                             closed)] +
                  [Transition(t.events, t.to, t.actions + closed) if t.events == ["MENU"] else t for t in leave])
 
 
@@ -463,7 +475,7 @@ def rovudivado_machine():
     ]
     states += menu_page_states(leave)
     states.append(function_key_setup_state(setup_leave))
-    states.append(channel_link_state("Default Rovudivado", "TouchMode", control_screen(content.CHANNEL_LINK_MODE),
+    states.append(channel_link_state("Default Rovudivado", ["TouchMode"], control_screen(content.CHANNEL_LINK_MODE),
                                      setup_leave))
     states.append(power_off_state())
     states.append(channel_scope_state(leave))
@@ -492,10 +504,16 @@ def rovudivado_machine():
 # --- The fader bays' touch screens ----------------------------------------------------------------------------
 
 
+# A fader bay's channel link page shows on its "TouchTopLeftMode"; ChannelGrouping's page of the bay follows that
+# mode on a bay of type "Dazedazo" and its "TouchMode" on any other (a Ke1's "DazedazoKe1"): either opens the page,
+# which sets both.
+FADER_LINK_MODES = ("TouchTopLeftMode", "TouchMode")
+
+
 def dazedazo_machine():
     """The fader bays' touch screens: the strips' own page, the strip assignment's two pages (opened by the bay's
-    touch mode or the control bay's setup screen), the channel link page (a fader bay's follows its
-    "TouchTopLeftMode") and the confirmation screens."""
+    touch mode or the control bay's setup screen), the channel link page (on either of `FADER_LINK_MODES`) and
+    the confirmation screens."""
     (selection, selection_menu), (source, source_menu) = content.STRIP_ASSIGNMENT_PAGES
     # The source page's title names the strip its page key chose (the bay's selected strip until the page goes).
     unselected = [Set("SelectedStripIndex", "-1")]
@@ -503,18 +521,19 @@ def dazedazo_machine():
     states = [State("Default Dazedazo", entry=[Set("TouchMode", "")] + touch_cells("Strip"),
                     transitions=to_confirmation() + [Transition(["STRIP ASSIGNMENT OPENED",
                                                                  "STRIP ASSIGNMENT SETUP OPENED"], selection),
-                                                     Transition("CHANNEL LINK OPENED", content.CHANNEL_LINK_STATE)]),
+                                                     Transition(channel_link_opened(FADER_LINK_MODES),
+                                                                content.CHANNEL_LINK_STATE)]),
               State(selection, "Default Dazedazo", [Set("TouchMode", content.STRIP_ASSIGNMENT),
                                                     Set("CurrentMenu", selection_menu)] + touch_cells("Strip"),
                     [Transition("STRIP PAGE KEY", source, [StripIndex("SelectedStripIndex")]), closed] +
                     to_confirmation()),
               State(source, selection, [Set("CurrentMenu", source_menu)] + touch_cells("Bay"),
                     [Transition("EXIT", selection, unselected), closed] + to_confirmation()),
-              channel_link_state("Default Dazedazo", "TouchTopLeftMode", touch_cells("Bay"), to_confirmation())]
+              channel_link_state("Default Dazedazo", FADER_LINK_MODES, touch_cells("Bay"), to_confirmation())]
     states += confirmation_states("TouchMode")
     return Machine("TactronixStateMachine", content.FADER_BAY_TYPES, "Default Dazedazo", states,
                    confirmation_events() + [key_event("Exit")] + setup_page_events()[:2] +
-                   channel_link_events("TouchTopLeftMode"),
+                   channel_link_events(*FADER_LINK_MODES),
                    strip_events=[Event("STRIP PAGE KEY", content.STRIP_PAGE_KEYS)],
                    global_events=[Event(f"STRIP ASSIGNMENT SETUP {name}",
                                         compares=[(content.CONTROL_SETUP_SCREEN, value)])

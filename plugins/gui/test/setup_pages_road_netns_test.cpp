@@ -8,16 +8,19 @@
 // its fifth source give the strip's first user page input 5; each key again
 // closes its page. The fader pages key opens the control bay's own strip
 // assignment, where strip 1's page A key, the bus tab and its third source
-// give the strip's page A that bus.
+// give the strip's page A that bus. A strip selected on the surface, the
+// channel link page links it to its neighbour.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "control_bay_road.h"
+#include "physicaldesk/PhysicalDesk.h"
 
 namespace guitest {
 namespace {
@@ -283,6 +286,118 @@ TEST_P(SetupPagesRoad, ClockSyncSourceTwoLightsExtAndTheSecondSource) {
   EXPECT_EQ(lit(page, ext), external);
   EXPECT_EQ(lit(page, intKey), !external);
   EXPECT_EQ(lit(page, second), external);
+}
+
+// The channel link page of the bay that shows input 2 on a Ke1 (its fader
+// bay: a Ke1's control bay has no such page), of the control bay on a Di6:
+// input 2 selected by its strip's SOLO SEL key on the surface, the page
+// offers input 3 beside it; "Link3" pressed links the two in the mixer and
+// channel 3's key turns to the linked key's picture.
+TEST_P(SetupPagesRoad, AChannelLinkMadeThroughLinkThreeLightsChannelThree) {
+  ASSERT_NO_FATAL_FAILURE(start(/*surface=*/true));
+  physicaldesk::PhysicalDesk* surface = physicaldesk::findPhysicalDesk(host_->plugins());
+  ASSERT_NE(surface, nullptr);
+  // The strip of the surface's first bay (a fader bay) that shows input 2.
+  const auto& strips = surface->bays().getAt(0).strips();
+  std::size_t strip = strips.getCount();
+  for (std::size_t k = 0; k < strips.getCount() && strip == strips.getCount(); ++k) {
+    const zelk::GenericItem* shown =
+        strips.getAt(k).getAttributes().find("AssignedVirtualStrip").getValueAsItemReference().getItem();
+    if (shown != nullptr && shown->getName() == "2") strip = k;
+  }
+  ASSERT_LT(strip, strips.getCount()) << "the surface's first bay does not show input 2";
+  const std::string faderBay = surface->bays().getAt(0).getName();
+
+  // The page's bay: its virtual bay, its touch screens' bay and their window.
+  const std::string pageBay = ke1() ? faderBay : desk_->bays().getAt(bay_).getName();
+  const std::string virtualBay = "VirtualDesk\\Bays\\" + pageBay + "\\";
+  std::size_t gui = guiBay_;
+  plat::Hwnd window = window_;
+  if (ke1()) {
+    gui = screens_->bays().getCount();
+    for (std::size_t i = 0; i < screens_->bays().getCount() && gui == screens_->bays().getCount(); ++i) {
+      const zelk::GenericItem* physical =
+          screens_->bays().getAt(i).getAttributes().find("physicaldesk::Bay").getValueAsItemReference().getItem();
+      if (physical != nullptr && physical->getName() == pageBay) gui = i;
+    }
+    ASSERT_LT(gui, screens_->bays().getCount()) << "no touch screens of " << pageBay;
+    ASSERT_TRUE(zelktest::pumpUntil([&] {
+      for (const std::int32_t handle :
+           screens_->bays().getAt(gui).getAttributes().find("Window Handles").getValueAsLongArray()) {
+        const std::optional<draw::Surface> picture = plat::gui::snapshotOf(plat::Hwnd{std::uint32_t(handle)});
+        if (picture && picture->width() >= 1600 && picture->height() >= 375) {
+          window = plat::Hwnd{std::uint32_t(handle)};
+          return true;
+        }
+      }
+      return false;
+    })) << "no window of "
+        << pageBay << " holds its touch screen";
+  }
+  const std::string page = "GraphicalUI\\Bays\\Bay " + std::to_string(gui + 1) + "\\Screens\\ChannelLink\\Attributes\\";
+  const int top = ke1() ? 75 : 0;  // the page below a Ke1 fader bay's head
+  const draw::Rect channel3{201, top + 75, 297, top + 123}, channel2{101, top + 75, 197, top + 123};
+
+  // SOLO SEL of input 2's strip on the surface selects it.
+  zelktest::pumpFor(1s);
+  const std::string key = " 1 " + std::to_string(strip + 1) + "/SOLO SEL";
+  ASSERT_TRUE(surface_->type("press" + key) && surface_->type("release" + key));
+  zelk::Attribute& selected = at(virtualBay + "Attributes\\SelectedVirtualStrip");
+  ASSERT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const zelk::GenericItem* item = selected.getValueAsItemReference().getItem();
+        return item != nullptr && item->getName() == "2";
+      },
+      20s))
+      << pageBay << " did not select input 2";
+
+  // The page opened: input 2 the current key, input 3 beside it offered.
+  at(virtualBay + "Attributes\\" + (ke1() ? "TouchTopLeftMode" : "TouchMode")).setValue(std::wstring(L"Pairing"));
+  ASSERT_TRUE(becomes(virtualBay + "Attributes\\TactronixStateMachine", L"Channel Link"));
+  ASSERT_TRUE(zelktest::pumpUntil([&] { return at(page + "CurrentIndex").getValueAsLong() == 1; }, 20s))
+      << at(page + "CurrentIndex").getValueAsLong();
+  const zelk::LongArray possible = at(page + "Possible").getValueAsLongArray();
+  ASSERT_GT(possible.size(), 2u);
+  EXPECT_EQ(possible[2], 1);
+  // A linked key's picture is orange: most of its face.
+  const auto linked = [](const draw::Surface& picture, const draw::Rect& key) {
+    return countPixels(picture, key,
+                       [](draw::Colour c) {
+                         return draw::redOf(c) >= 200 && draw::greenOf(c) >= 90 && draw::greenOf(c) <= 190 &&
+                                draw::blueOf(c) <= 110;
+                       }) *
+               2 >
+           key.width() * key.height();
+  };
+  // The page painted: input 2's key linked, input 3's (offered) not.
+  const draw::Surface before = guitest::pictureWhen(
+      window, [&](const draw::Surface& p) { return linked(p, channel2) && brightPixels(p, channel3) > 0; });
+  keep(before, "channel_link_offered");
+  ASSERT_TRUE(linked(before, channel2));
+  EXPECT_FALSE(linked(before, channel3));
+
+  zelk::Attribute& link3 = at(virtualBay + "Buttons\\Link3\\Attributes\\Value");
+  link3.setValue(std::int32_t{1});
+  link3.setValue(std::int32_t{0});
+  zelk::Attribute& next = at("Mixer\\Channels\\2\\Attributes\\Next Attached Channel");
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const zelk::GenericItem* item = next.getValueAsItemReference().getItem();
+        return item != nullptr && item->getName() == "3";
+      },
+      20s))
+      << "input 2 is not linked to input 3";
+  EXPECT_TRUE(zelktest::pumpUntil(
+      [&] {
+        const zelk::LongArray current = at(page + "Current").getValueAsLongArray();
+        return current.size() > 2 && current[2] == 1;
+      },
+      20s));
+  // Channel 3's key now the linked key ("SCREEN PARING Setup Chan Select"), as input 2's.
+  const draw::Surface after = guitest::pictureWhen(window, [&](const draw::Surface& p) { return linked(p, channel3); });
+  keep(after, "channel_link_linked");
+  EXPECT_TRUE(linked(after, channel3));
+  EXPECT_TRUE(same(after, before, channel2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SetupPagesRoad, testing::Values("di6", "ke1"),

@@ -273,7 +273,8 @@ TEST_P(ScreensInHost, TheTabsAndTheSystemMenusKeysMoveBetweenThePages) {
 // fader bay's "TouchMode" "Strip Assignment" shows the strip selection, a
 // strip's page key the source page (the bay's touch cells), EXIT the strip
 // selection again and the touch mode emptied the strips' page; "Pairing" in
-// a fader bay's "TouchTopLeftMode" shows the channel link page until EXIT;
+// a fader bay's "TouchTopLeftMode" (or its "TouchMode") shows the channel
+// link page until EXIT;
 // the control bay's "CurrentSetupScreen" "Function Key" the function key
 // page and its "TouchMode" "Pairing" its channel link page, each until MENU,
 // which closes it.
@@ -308,6 +309,17 @@ TEST_P(ScreensInHost, TheSetupPagesFollowTheirOwnersAttributesAndLeaveOnTheirKey
   EXPECT_EQ(machine.getValueAsString(), L"Channel Link");
   EXPECT_EQ(visible(fader, "Touch"), Names{"ChannelLink"});
   press(fader, "Exit");
+  EXPECT_EQ(desk.find("TouchTopLeftMode").getValueAsString(), L"");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"DefaultDazedazo"});
+  // The bay's "TouchMode" "Pairing" opens it too (the page of a bay whose type
+  // is not "Dazedazo", a Ke1's, follows that mode), and the page sets both.
+  desk.find("TouchMode").setValue(std::wstring(L"Pairing"));
+  EXPECT_EQ(machine.getValueAsString(), L"Channel Link");
+  EXPECT_EQ(desk.find("TouchTopLeftMode").getValueAsString(), L"Pairing");
+  EXPECT_EQ(visible(fader, "Touch"), Names{"ChannelLink"});
+  press(fader, "Exit");
+  EXPECT_EQ(machine.getValueAsString(), L"Default Dazedazo");
+  EXPECT_EQ(desk.find("TouchMode").getValueAsString(), L"");
   EXPECT_EQ(desk.find("TouchTopLeftMode").getValueAsString(), L"");
   EXPECT_EQ(visible(fader, "Touch"), Names{"DefaultDazedazo"});
 

@@ -238,7 +238,7 @@ STRIP_ASSIGNMENT = "Strip Assignment"
 STRIP_ASSIGNMENT_PAGES = (("Strip Assignment", "Strip Selection"), ("Strip Assignment - Source", "Source Selection"))
 STRIP_PAGE_KEYS = tuple(f"K{n} {pages}" for pages in (3, 5) for n in range(1, pages + 1))
 # The channel link page (ChannelGrouping's): shown while the bay's touch mode is "Pairing" (a fader bay's
-# "TouchTopLeftMode", the control bay's "TouchMode"); EXIT leaves it.
+# "TouchTopLeftMode" or, as a Ke1's page follows it, its "TouchMode"; the control bay's "TouchMode"); EXIT leaves it.
 CHANNEL_LINK_MODE = "Pairing"
 CHANNEL_LINK_STATE = "Channel Link"
 # The function key setup page (FunctionKeySetup's, while "CurrentSetupScreen" is "Function Key").
