@@ -332,6 +332,15 @@ def list_pages():
         texts = (title,) + ((message,) if message is not None else ()) + tables.QUESTION_LABELS
         screens[screen] = Screen(per_bay=(Control("ConfirmationScreen", definition, 0, 0, 800, 300, {
             "Variables": texts, "Buttons": tuple((key, touch_cells(*rect)) for key, rect in tables.QUESTION_KEYS)}),))
+    for screen, title, message, (ok, ok_input, cancel) in tables.SHOW_QUESTIONS:
+        if ok_input is None:
+            definition, texts, keys = "Question", (title, message, ok, cancel), tables.QUESTION_KEYS
+        else:
+            definition, texts, keys = "Question With Cancel", (title, message, ok, ok_input, cancel), tables.ANSWER_KEYS
+        labels = dict(zip(("Confirmation OK", "Confirmation OK Input", "Confirmation Cancel"), (ok, ok_input, cancel)))
+        screens[screen] = Screen(per_bay=(Control("ConfirmationScreen", definition, 0, 0, 800, 300, {
+            "Variables": texts,
+            "Buttons": tuple((key, touch_cells(*rect)) for key, rect in keys if labels[key])}),))
     screens["Menu - GPIO"] = Screen(per_bay_groups=(Group(conditions=(tables.GPIO_SCREEN,), alternatives=tuple(
         Alternative((value,), keyed(definition, definition, *tables.MENU_PAGE, keys))
         for value, definition, keys in tables.GPIO_PAGES)),))

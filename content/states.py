@@ -215,7 +215,7 @@ def to_show_pages(keep_return=False):
 def show_states():
     """The show menu's pages; a page returns to the state it came from."""
     def page(name):
-        return [Set("ConfirmedAction", ""), Set("TouchTopLeftMode", name)]
+        return [Set("ConfirmedAction", ""), Set("TouchTopLeftMode", name)] + touch_cells("Bay")
 
     states = []
     for request, ok, ok_input, cancel, then in content.SHOW_CONFIRMATIONS:

@@ -8,7 +8,8 @@ snapshot scope panel ("SnapshotScope", 275 x 300 at 0, 0), the MIDI page
 bay's "CurrentMenuGPIOScreen"), the cue list page ("CueList",
 graphicalui_content.py places it at 275, 0) and the cue list's questions
 (one 800 x 300 dialog each at 0, 0, its OK and CANCEL keys pressing
-"Confirmation OK" and "Confirmation Cancel"). Each key is the virtual
+"Confirmation OK" and "Confirmation Cancel"), and the show menu's questions and messages
+(the same dialog, a third key "Confirmation OK Input" between the two where the question has two answers). Each key is the virtual
 bay's key it presses and its rectangle on the page as the page's control
 draws it (left, top, right, bottom; a scroll bar's arrows as high as the bar
 is wide, or a third of the bar when it is less than three times as high as
@@ -181,3 +182,35 @@ CUE_LIST_QUESTIONS = (
 )
 QUESTION_LABELS = ("OK", "CANCEL")
 QUESTION_KEYS = (("Confirmation OK", (200, 200, 300, 250)), ("Confirmation Cancel", (500, 200, 600, 250)))
+
+# The show menu's questions and messages (the pages the control bay's states open on the show menu's
+# "ConfirmationRequest"): (screen, title, message, the labels of "Confirmation OK", "Confirmation OK Input" (None:
+# a question of two keys) and "Confirmation Cancel" ("": a message left with its one key)). A question of three
+# keys is a "Question With Cancel", drawing them at ANSWER_KEYS; the others are a "Question" (QUESTION_KEYS).
+SHOW_QUESTIONS = (
+    ("Show Load Save", "Load Show", "Save the loaded show before the selected show is loaded?",
+     ("YES", "NO", "CANCEL")),
+    ("Show Save", "Save Show", "Save the desk into the loaded show?", ("OK", None, "CANCEL")),
+    ("Show Overwrite", "Save Show As", "A show of this name exists. Replace it with the desk?",
+     ("OK", None, "CANCEL")),
+    ("Show Overwrite Loaded", "Save Show As", "The name is the loaded show's. Save the desk into the loaded show?",
+     ("OK", None, "CANCEL")),
+    ("Show Delete Local", "Delete Show", "Delete the selected show from the console?", ("OK", None, "CANCEL")),
+    ("Show Delete External", "Delete Show", "Delete the selected show from the USB stick?", ("OK", None, "CANCEL")),
+    ("Show Import Overwrite", "Import Show", "A show of this name exists on the console. Replace it?",
+     ("OK", None, "CANCEL")),
+    ("Show Export Save Overwrite", "Export Show", "Save the desk into the loaded show before it is exported?",
+     ("OK", None, "CANCEL")),
+    ("Show Export Save", "Export Show", "Save the desk into the loaded show before it is exported?",
+     ("YES", "NO", "CANCEL")),
+    ("Show Export Overwrite", "Export Show", "A show of this name exists on the USB stick. Replace it?",
+     ("OK", None, "CANCEL")),
+    ("Show Already Loaded", "Load Show", "The selected show is loaded already.", ("OK", None, "")),
+    ("Show Default", "Default Show", "A default show cannot be changed, renamed or deleted.", ("OK", None, "")),
+    ("Show Rename", "Rename Show", "A show of this name exists. The show keeps its name.", ("OK", None, "")),
+    ("Show Delete Loaded", "Delete Show", "The loaded show cannot be deleted.", ("OK", None, "")),
+    ("Show Diskspace", "Not Enough Space", "There is not enough free space for the show.", ("OK", None, "")),
+    ("Show Import Loaded", "Import Show", "A show of this name is loaded: it cannot be replaced.", ("OK", None, "")),
+)
+ANSWER_KEYS = (("Confirmation OK", (100, 200, 200, 250)), ("Confirmation OK Input", (350, 200, 450, 250)),
+               ("Confirmation Cancel", (600, 200, 700, 250)))

@@ -79,6 +79,12 @@ Mode = namedtuple("Mode", "file name bay_types area screens conditions indicatio
 CUE_LIST_QUESTIONS = ("CueList Apply Changes", "CueList Delete Cue", "CueList Update Cue", "CueList Update Snapshot",
                       "CueList Reorder By Timecode", "CueList Renumber Cue List")
 
+# The show menu's questions and messages: each a page of the control bay's states and a screen of its own.
+SHOW_QUESTIONS = ("Show Load Save", "Show Save", "Show Overwrite", "Show Overwrite Loaded", "Show Delete Local",
+                  "Show Delete External", "Show Import Overwrite", "Show Export Save Overwrite", "Show Export Save",
+                  "Show Export Overwrite", "Show Already Loaded", "Show Default", "Show Rename", "Show Delete Loaded",
+                  "Show Diskspace", "Show Import Loaded")
+
 # The state tables' requests that type a name on the keyboard page.
 KEYBOARD_REQUESTS = ("Show SaveAs", "Show Rename Local", "Show Rename External", "ClipboardLibrary Rename",
                      "ClipboardLibrary SaveAs", "ClipboardLibraryTypeEntry Rename")
@@ -154,9 +160,9 @@ MODES = [
     # control bay's "ClipboardLibrary CopyTo" or "... PasteFrom") shows it.
     Mode("ClipboardLibrary", "Clipboard Library", C, "TouchTopLeft", ["ClipboardLibraryScreen"],
          [(TOUCH_TOP_LEFT, "ClipboardLibrary")]),
-    # The cue list's questions over the page, each while its state's touch mode is the page.
+    # The cue list's and the show menu's questions over the page, each while its state's touch mode is the page.
     *(Mode("ScreenModes", question, C, "TouchTopLeft", [question], [(TOUCH_TOP_LEFT, question)])
-      for question in CUE_LIST_QUESTIONS),
+      for question in CUE_LIST_QUESTIONS + SHOW_QUESTIONS),
     Mode("FX", "FX Menu", C, "TouchTopLeft", [TABS, "Menu - FX"], [(TOUCH_TOP_LEFT, "FX")],
          [Indication(GUI_BAY + "FX Selected")]),
     Mode("FX", "FX Selected Effect", C, "TouchTopLeft", [TABS, "Menu - FX"], [(TOUCH_TOP_LEFT, "FX Selected")],

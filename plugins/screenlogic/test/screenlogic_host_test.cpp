@@ -278,6 +278,76 @@ TEST_P(ScreensInHost, TheTabsAndTheSystemMenusKeysMoveBetweenThePages) {
 // the control bay's "CurrentSetupScreen" "Function Key" the function key
 // page and its "TouchMode" "Pairing" its channel link page, each until MENU,
 // which closes it.
+TEST_P(ScreensInHost, TheShowMenusQuestionsEachShowTheirPageOnTheBaysCellsAndAnswerTheirWords) {
+  const std::size_t control = controlBay();
+  zelk::Attributes& desk = virtualdesk::findVirtualDesk(host_)->bays().getAt(control).getAttributes();
+  press(control, "Menu");
+  press(control, "Menu Tab SHOW");
+  const Names menu = visible(control, "TouchTopLeft");
+  ASSERT_FALSE(menu.empty());
+  struct Case {
+    const char* request;
+    const char* key;   // the answer key pressed on the page
+    const char* word;  // what it answers ("": nothing)
+    const char* then;  // the page it goes on to (null: back to the menu)
+  };
+  const Case cases[] = {
+      {"Show Load Save", "Confirmation OK", "LoadSaveShow", nullptr},
+      {"Show Load Save", "Confirmation OK Input", "LoadShow", nullptr},
+      {"Show Export Save", "Confirmation OK Input", "ShowExport", nullptr},
+      {"Show Save", "Confirmation OK", "SaveShow", nullptr},
+      {"Show Overwrite", "Confirmation Cancel", "ReturnToShowSaveAs", "Show SaveAs"},
+      {"Show Overwrite Loaded", "Confirmation OK", "ShowOverwriteLoaded", nullptr},
+      {"Show Delete Local", "Confirmation OK", "DeleteShowLocal", nullptr},
+      {"Show Delete External", "Confirmation Cancel", "", nullptr},
+      {"Show Import Overwrite", "Confirmation OK", "ShowImportOverwrite", nullptr},
+      {"Show Export Save Overwrite", "Confirmation OK", "ShowExportSaveOverwrite", "Show Export Overwrite"},
+      {"Show Export Overwrite", "Confirmation OK", "ShowExportOverwrite", nullptr},
+      {"Show Already Loaded", "Confirmation OK", "", nullptr},
+      {"Show Default", "Confirmation OK", "", nullptr},
+      {"Show Rename", "Confirmation OK", "", nullptr},
+      {"Show Delete Loaded", "Confirmation OK", "", nullptr},
+      {"Show Diskspace", "Confirmation OK", "", nullptr},
+      {"Show Import Loaded", "Confirmation OK", "", nullptr},
+  };
+  // The words answered (a page gone on to clears the word as it opens: the menu has read it by then).
+  struct Answers final : zelk::AttributeEventSink {
+    std::wstring last;
+    void attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) override {
+      if (!attribute.getValueAsString().empty()) last = attribute.getValueAsString();
+    }
+  } answers;
+  zelk::Attribute& confirmed = desk.find("ConfirmedAction");
+  confirmed.addEventSink(&answers);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.request) + " " + c.key);
+    answers.last.clear();
+    desk.find("ConfirmationRequest").setValue(plat::fromUtf8(c.request));
+    EXPECT_EQ(visible(control, "TouchTopLeft"), Names{c.request});
+    EXPECT_EQ(desk.find("TouchCellMappingMode").getValueAsString(), L"Bay");
+    press(control, c.key);
+    EXPECT_EQ(answers.last, plat::fromUtf8(c.word));
+    if (c.then != nullptr) {
+      EXPECT_EQ(visible(control, "TouchTopLeft"), Names{std::string(c.then) == "Show SaveAs" ? "Keyboard" : c.then});
+      press(control, std::string(c.then) == "Show SaveAs" ? "Exit" : "Confirmation Cancel");
+    }
+    EXPECT_EQ(visible(control, "TouchTopLeft"), menu);
+    desk.find("ConfirmationRequest").setValue(std::wstring());
+  }
+  confirmed.removeEventSink(&answers);
+  // The name entries: the keyboard page on the edited text, EXIT back.
+  for (const char* request : {"Show SaveAs", "Show Rename Local", "Show Rename External"}) {
+    SCOPED_TRACE(request);
+    desk.find("ConfirmationRequest").setValue(plat::fromUtf8(request));
+    EXPECT_EQ(visible(control, "TouchTopLeft"), Names{"Keyboard"});
+    EXPECT_TRUE(desk.find("KeyboardInputLongLabel").getValueAsString().starts_with(L"Status\\Categories\\Show\\"));
+    press(control, "Exit");
+    EXPECT_EQ(visible(control, "TouchTopLeft"), menu);
+    EXPECT_EQ(desk.find("KeyboardInputLongLabel").getValueAsString(), L"");
+    desk.find("ConfirmationRequest").setValue(std::wstring());
+  }
+}
+
 TEST_P(ScreensInHost, TheSetupPagesFollowTheirOwnersAttributesAndLeaveOnTheirKeys) {
   const std::size_t control = controlBay();
   const std::size_t fader = control == 0 ? 1 : 0;

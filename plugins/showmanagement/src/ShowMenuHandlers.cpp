@@ -26,8 +26,9 @@ void ButtonHandler::follow(zelk::Attribute& attribute) {
   followed_.push_back(&attribute);
 }
 
-void ButtonHandler::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute&) {
+void ButtonHandler::attributeChanged(zelk::Attribute& attribute, const zelk::Attribute& context) {
   zelk::runGuarded(kModule, L"a show menu key was not followed", [&] {
+    typing_ = context.getType() == zelk::kTypeLong && context.getValueAsLong() == 1;
     if (&attribute == &bound_) {
       pressed(attribute);
     } else {
@@ -204,19 +205,25 @@ class SaveAsHandler final : public AskingHandler {
 
 // ---- Rename and delete -----------------------------------------------------------
 
-// The new name comes from the keyboard screen through "RenameString".
+// The new name comes from the keyboard screen through "RenameString": the
+// text written there at once (a remote, or the keyboard in its manual mode on
+// its enter key), or, while the keyboard writes every letter as it is typed,
+// the text standing there when its enter key ("KeyboardInd_28") goes down.
+// A letter typed is not yet a name: "G" of "Gig" renames nothing.
 template <class Keeper>
 class RenameHandler final : public ButtonHandler {
  public:
-  RenameHandler(zelk::Attribute& key, zelk::Attribute& request, zelk::Attribute& renameString, Keeper& keeper,
-                const wchar_t* requestText, std::function<bool()> isDefault)
+  RenameHandler(zelk::Attribute& key, zelk::Attribute& request, zelk::Attribute& renameString, zelk::Attribute& enter,
+                Keeper& keeper, const wchar_t* requestText, std::function<bool()> isDefault)
       : ButtonHandler(key),
         request_(request),
         renameString_(renameString),
+        enter_(enter),
         keeper_(keeper),
         requestText_(requestText),
         isDefault_(std::move(isDefault)) {
     follow(renameString_);
+    follow(enter_);
   }
 
  private:
@@ -229,15 +236,22 @@ class RenameHandler final : public ButtonHandler {
     const std::wstring selected = keeper_.selectedShowName();
     if (selected.empty()) return;
     renameString_.setValue(selected);
+    starting_ = selected;
     pending_ = true;
     request_.setValue(std::wstring(requestText_));
   }
   void otherChanged(zelk::Attribute& attribute) override {
-    if (&attribute != &renameString_) return;
+    if (&attribute == &enter_) {
+      // The keyboard's enter writes an unchanged text silently; a text still
+      // the old name may yet come (the keyboard's manual mode writes it now).
+      if (!down(attribute) || !pending_ || renameString_.getValueAsString() == starting_) return;
+    } else if (&attribute != &renameString_ || fromTyping()) {
+      return;
+    }
     // The handler's own write of the old name comes before the flag is set.
     const bool pending = std::exchange(pending_, false);
     if (!pending) return;
-    const std::wstring name = attribute.getValueAsString();
+    const std::wstring name = renameString_.getValueAsString();
     if (keeper_.showExists(name)) {
       request_.setValue(std::wstring(L"Show Rename"));
     } else {
@@ -247,9 +261,11 @@ class RenameHandler final : public ButtonHandler {
 
   zelk::Attribute& request_;
   zelk::Attribute& renameString_;
+  zelk::Attribute& enter_;
   Keeper& keeper_;
   const wchar_t* requestText_;
   std::function<bool()> isDefault_;
+  std::wstring starting_;
   bool pending_ = false;
 };
 
@@ -509,8 +525,8 @@ ShowManagementImpl::ShowManagementImpl(ShowListNeighbours& n, xml::Xml& xml, sta
   using Direction = util::AutoScroll::Direction;
 
   add(new LoadHandler(n.button("Show Local Load"), question, local, shows, n.events));
-  add(new RenameHandler<LocalShowListMaintainer>(n.button("Show Local Rename"), question.request, renameString, local,
-                                                 L"Show Rename Local",
+  add(new RenameHandler<LocalShowListMaintainer>(n.button("Show Local Rename"), question.request, renameString,
+                                                 n.button("KeyboardInd_28"), local, L"Show Rename Local",
                                                  [&local] { return local.isSelectedShowReadOnly(); }));
   add(new DeleteHandler<LocalShowListMaintainer>(
       n.button("Show Local Delete"), question, local, L"Show Delete Local", L"DeleteShowLocal",
@@ -531,7 +547,7 @@ ShowManagementImpl::ShowManagementImpl(ShowListNeighbours& n, xml::Xml& xml, sta
   add(new ScrollHandler<ExtShowListMaintainer>(n.button("Show External Scroll Down"), external, n.events,
                                                Direction::down));
   add(new RenameHandler<ExtShowListMaintainer>(n.button("Show External Rename"), question.request, renameString,
-                                               external, L"Show Rename External", never));
+                                               n.button("KeyboardInd_28"), external, L"Show Rename External", never));
   const char* usbKeys[] = {"Show Usb1", "Show Usb2", "Show Usb3"};
   for (std::int32_t index = 0; index < 3; ++index) {
     add(new KeyHandler(n.button(usbKeys[index]), [&external, index] { external.chooseVolume(index); }));

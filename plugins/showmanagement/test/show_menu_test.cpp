@@ -219,6 +219,59 @@ TEST_F(ShowMenu, RenameOntoAShowsNameAsksAndLeavesTheFoldersAlone) {
   EXPECT_EQ(asked(), L"Show Default");
 }
 
+TEST_F(ShowMenu, ANameTypedLetterByLetterIsTakenAtTheKeyboardsEnter) {
+  // The keyboard writes each letter with change context 1 as it is typed; its
+  // enter key writes the text again, which a Status text of the same value
+  // does not tell (its manual mode writes only then, with no context).
+  const zelk::Attribute::Value typing(std::int32_t{1});
+  auto& m = menu("Gig");
+  select(m.local(), L"Rehearsal");
+  press("Show Local Rename");
+  asked();
+  status("RenameString").setValue(std::wstring(), typing);
+  for (const wchar_t* typed : {L"D", L"Dr", L"Dress"}) {
+    status("RenameString").setValue(std::wstring(typed), typing);
+    EXPECT_TRUE(stdfs::exists(localRoot_ / "Rehearsal")) << plat::toUtf8(typed);
+  }
+  press("KeyboardInd_28");
+  EXPECT_EQ(read(localRoot_ / "Dress" / "Show.snp_v3"), "show Rehearsal");
+  EXPECT_FALSE(stdfs::exists(localRoot_ / "D"));
+  EXPECT_FALSE(stdfs::exists(localRoot_ / "Dr"));
+
+  // Enter on the unchanged name renames nothing; the manual mode's write after it does.
+  select(m.local(), L"Dress");
+  press("Show Local Rename");
+  asked();
+  press("KeyboardInd_28");
+  EXPECT_TRUE(stdfs::exists(localRoot_ / "Dress"));
+  status("RenameString").setValue(std::wstring(L"Dress Rehearsal"));
+  EXPECT_EQ(read(localRoot_ / "Dress Rehearsal" / "Show.snp_v3"), "show Rehearsal");
+  // Once taken, the next enter renames nothing more.
+  status("RenameString").setValue(std::wstring(L"Encore"), typing);
+  press("KeyboardInd_28");
+  EXPECT_FALSE(stdfs::exists(localRoot_ / "Encore"));
+
+  // Typed onto a show's name: the question, and the folders stay.
+  select(m.local(), L"Dress Rehearsal");
+  press("Show Local Rename");
+  asked();
+  status("RenameString").setValue(std::wstring(L"Gig"), typing);
+  press("KeyboardInd_28");
+  EXPECT_EQ(asked(), L"Show Rename");
+  EXPECT_TRUE(stdfs::exists(localRoot_ / "Dress Rehearsal"));
+
+  // Save As takes the typed letters as they come, the name at enter.
+  press("Show Save As");
+  EXPECT_EQ(asked(), L"Show SaveAs");
+  for (const wchar_t* typed : {L"", L"T", L"Tour"})
+    status("SaveAsString").setValue(std::wstring(typed), typing);
+  EXPECT_FALSE(stdfs::exists(localRoot_ / "T"));
+  press("KeyboardInd_28");
+  drain();
+  EXPECT_TRUE(stdfs::exists(localRoot_ / "Tour"));
+  EXPECT_FALSE(stdfs::exists(localRoot_ / "T"));
+}
+
 TEST_F(ShowMenu, TheLoadedShowIsNeverDeletedAndTheStickNeverAsksThat) {
   auto& m = menu("Gig");
   select(m.local(), L"Gig");

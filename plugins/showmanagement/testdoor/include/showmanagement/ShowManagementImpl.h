@@ -44,9 +44,13 @@ class ButtonHandler : public zelk::AttributeEventSink {
   void follow(zelk::Attribute& attribute);
   // A key is acted on when it goes down.
   static bool down(const zelk::Attribute& key) { return key.getValueAsLong() == 1; }
+  // Whether the change being handled comes from the keyboard's typing (change
+  // context 1), one letter at a time: not yet the name the operator enters.
+  bool fromTyping() const { return typing_; }
 
  private:
   zelk::Attribute& bound_;
+  bool typing_ = false;
   std::vector<zelk::Attribute*> followed_;
 };
 
