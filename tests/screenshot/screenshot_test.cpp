@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/surface.h"
@@ -254,6 +256,54 @@ TEST_P(Screenshot, ClicksOnTheGpioPagesStageBoxKeyAndShowsTheClipboardLibrary) {
       run("clipboard", {"--show", "ClipboardLibraryScreen", "--set", copy + "=1", "--set", copy + "=0"}, code);
   ASSERT_EQ(code, 0) << library;
   EXPECT_TRUE(picture("clipboard", "ClipboardLibraryScreen", GetParam().control)) << library;
+}
+
+// The walk through the main menu under X, as an engineer clicks it: the
+// emulated MENU key of the control bay's master section, then each tab of
+// the menu's tab row, 75 pixels apart: SHOW (whose page covers the whole
+// touch screen, so MENU brings the menu back), FX, SYSTEM, GPIO, SYNC, MIDI,
+// LOG and back to MAIN. The bay's touch mode follows each step, and each
+// step's picture differs from the last below the tab row.
+TEST_P(Screenshot, WalksFromTheMenuKeyThroughEveryMainMenuTab) {
+  const Model& model = GetParam();
+  const std::string mode = "VirtualDesk\\Bays\\" + model.control + "\\Attributes\\TouchTopLeftMode";
+  // The bay's width: the master section's MENU key lies 90 pixels right of it.
+  const std::string menuKey = std::to_string((model.word == "ke1" ? 1680 : 800) + 90) + ",24";
+  const auto tab = [](int column) { return std::to_string(37 + 75 * column) + ",33"; };
+  // Each step: its click and the touch mode it shows.
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {menuKey, "Menu"}, {tab(1), "Show"}, {menuKey, "Menu"}, {tab(2), "FX"},       {tab(3), "System Desk"},
+      {tab(4), "GPIO"},  {tab(5), "Sync"}, {tab(6), "MIDI"},  {tab(7), "Messages"}, {tab(0), "Menu"}};
+  // The overview the control bay shows anyway picks it as the bay shown.
+  std::vector<std::string> options{"--show", "SystemStatusOverview", "--picture", "step-0"};
+  for (std::size_t s = 0; s < steps.size(); ++s)
+    options.insert(options.end(), {"--click", steps[s].first, "--picture", "step-" + std::to_string(s + 1)});
+  options.insert(options.end(), {"--follow", mode});
+  int code = 0;
+  const std::string output = run("walk", options, code);
+  ASSERT_EQ(code, 0) << output;
+  std::size_t at = 0;
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    at = output.find(mode + " = " + steps[s].second + "\n", at);
+    EXPECT_NE(at, std::string::npos) << "step " << s + 1 << " did not show the touch mode " << steps[s].second << "\n"
+                                     << output;
+    if (at == std::string::npos) break;
+    ++at;
+  }
+  std::optional<draw::Surface> last = draw::Surface::loadPng(scratch_.path() / "walk" / model.word / "step-0.png");
+  ASSERT_TRUE(last) << output;
+  for (std::size_t step = 1; step <= steps.size(); ++step) {
+    std::optional<draw::Surface> now =
+        draw::Surface::loadPng(scratch_.path() / "walk" / model.word / ("step-" + std::to_string(step) + ".png"));
+    ASSERT_TRUE(now) << "step " << step << "\n" << output;
+    // Below the tabs, across the page: more than a clock's digits changed.
+    int changed = 0;
+    for (int y = 55; y < 300; ++y)
+      for (int x = 0; x < 800; ++x)
+        changed += now->pixel(x, y) != last->pixel(x, y);
+    EXPECT_GT(changed, 800 * 245 / 50) << "step " << step << " looks as the one before it";
+    last = std::move(now);
+  }
 }
 
 // The cue list page through the emulation's clicks: the show saved under a
@@ -503,6 +553,53 @@ TEST_P(ChannelScopePage, ClicksOnBayTwoChannelThreeAndAllChangeTheGridAndTheFiel
   for (int c = 0; c < 8; ++c)
     EXPECT_EQ(page->pixel(72 + 6 * c + 1, 357), green) << "bay 2, channel " << c + 1;
   EXPECT_NE(page->pixel(16 + 1, 357), green) << "bay 1, channel 1";
+}
+
+// The Di6's main menu alone on the control bay's touch screen, as the
+// gallery paints it headless and as the private X server shows it (every
+// other area of the bay set empty through the live probe): the same picture
+// but for the clock's and the uptime's digits.
+TEST(HeadlessAndX, TheDi6sMainMenuIsTheSamePictureOnBoth) {
+  if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("import"))
+    GTEST_SKIP() << "scripts/screenshot needs Xvfb, xdotool and imagemagick";
+  zelktest::ScratchFolder scratch{"headless-x-test"};
+  std::vector<std::string> environment = zelktest::programEnvironment(scratch.path());
+  environment.push_back("TMPDIR=" + scratch.path().string());
+  environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  const stdfs::path plan = scratch.path() / "plan.tsv", scenario = scratch.path() / "none.scenario";
+  std::ofstream(plan) << "Rovudivado\tTouchTopLeft\tMenu - Main\n";
+  std::ofstream(scenario) << "# nothing set: the start's values, as under X\n";
+  zelktest::ChildProcess headless({(outFolder() / "ZelkControlGallery").string(), "--screens", "di6", plan.string(),
+                                   scenario.string(), (scratch.path() / "headless").string(), "--check"},
+                                  environment, scratch.path() / "headless.out", zelktest::ChildInput::pipe);
+  ASSERT_EQ(headless.waitForEnd(280s).value_or(-1), 0) << zelktest::fileText(scratch.path() / "headless.out");
+
+  std::vector<std::string> arguments{(sourceFolder() / "scripts" / "screenshot").string(), "di6",
+                                     (scratch.path() / "x").string()};
+  const std::string areas = "GraphicalUI\\Bays\\Bay 4\\Areas\\";
+  for (const char* area : {"Tactronix", "TouchTopRight", "TouchBottom", "LabelControls", "ButtonPanel", "InfoPanel",
+                           "MetersTopLeft", "MetersTopRight", "MetersBottom"})
+    arguments.insert(arguments.end(), {"--set", areas + area + "\\Attributes\\Visible Screens={}"});
+  arguments.insert(arguments.end(), {"--set", areas + "TouchTopLeft\\Attributes\\Visible Screens={Menu - Main}"});
+  environment.push_back("ZELK_RUN_OUT=" + outFolder().string());
+  zelktest::ChildProcess x(arguments, environment, scratch.path() / "x.out", zelktest::ChildInput::pipe);
+  ASSERT_EQ(x.waitForEnd(280s).value_or(-1), 0) << zelktest::fileText(scratch.path() / "x.out");
+
+  const auto painted = draw::Surface::loadPng(scratch.path() / "headless" / "di6" / "Menu - Main-Rovudivado.png");
+  const auto shown = draw::Surface::loadPng(scratch.path() / "x" / "di6" / "start-Rovudivado 1.png");
+  ASSERT_TRUE(painted && shown);
+  ASSERT_EQ(painted->width(), shown->width());
+  ASSERT_EQ(painted->height(), shown->height());
+  int differ = 0, lit = 0;
+  for (int y = 0; y < painted->height(); ++y)
+    for (int x = 0; x < painted->width(); ++x) {
+      differ += painted->pixel(x, y) != shown->pixel(x, y);
+      lit += (painted->pixel(x, y) & 0xFFFFFF) != 0;
+    }
+  const int all = painted->width() * painted->height();
+  EXPECT_GT(lit, all / 10) << "the menu is not painted";
+  // The clock's and the uptime's digits: a few hundred pixels.
+  EXPECT_LT(differ, all / 200) << differ << " of " << all << " pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ChannelScopePage,

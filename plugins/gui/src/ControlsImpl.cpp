@@ -21,7 +21,8 @@ std::string stringOf(const zelk::Attributes& attributes, const char* name) {
 std::wstring placedName(const graphicalui::Control& placed) { return wideText(placed.getName()); }
 
 // Where the control goes in its window, from the placed control.
-guimessage::ControlPlacement placementOf(const graphicalui::Control& placed, const guicontrols::ControlType& type) {
+guimessage::ControlPlacement placementOf(const graphicalui::Control& placed, const guicontrols::ControlType& type,
+                                         const std::string& bayName) {
   const zelk::Attributes& attributes = placed.getAttributes();
   const zelk::LongArray& position = attributes.find("PositionAndSize").getValueAsLongArray();
   const zelk::LongArray& topOffset = attributes.find("PositionAndSizeTopOffset").getValueAsLongArray();
@@ -29,6 +30,7 @@ guimessage::ControlPlacement placementOf(const graphicalui::Control& placed, con
   if (topOffset.empty()) zelk::detail::throwNotFound("PositionAndSizeTopOffset");
   guimessage::ControlPlacement placement;
   placement.typeName = stringOf(type.getAttributes(), "Type");
+  placement.label = bayName + "/" + placed.getName() + " (" + type.getName() + ")";
   placement.left = position[0];
   placement.top = position[1];
   placement.width = position[2];
@@ -137,7 +139,7 @@ void ControlsImpl::createControl(graphicalui::Control& placed) {
     }
     // Read before anything is entered, so a placement that lacks it leaves
     // nothing behind.
-    if (window_ != 0) placementOf(placed, *entry.type);
+    if (window_ != 0) placementOf(placed, *entry.type, context_.bayName());
 
     controls_.push_back(std::move(entry));
     Entry& entered = controls_.back();
@@ -165,8 +167,8 @@ bool ControlsImpl::repoint(const graphicalui::Control& placed) {
 }
 
 void ControlsImpl::host(graphicalui::Control& placed, Entry& entry) {
-  guimessage::postOrQueue(std::make_unique<guimessage::AddControlMessage>(window_, placementOf(placed, *entry.type),
-                                                                          entry.control->reference()));
+  guimessage::postOrQueue(std::make_unique<guimessage::AddControlMessage>(
+      window_, placementOf(placed, *entry.type, context_.bayName()), entry.control->reference()));
   // Initialised even when one of its values could not be sent, so it paints.
   const auto initialize = [&] {
     guimessage::postOrQueue(

@@ -9,18 +9,24 @@
 //       DIR/<library>.png for each control library named (every one the
 //       build made without a name): its gallery cases painted over the
 //       model's controls library, each at its size and twice as large
+//   ZelkControlGallery --screens MODEL PLAN SCENARIO DIR [--no-pictures] [--check]
+//       the model's touch screens (ScreenGallery.h): DIR/<model>/<screen>-<bay type>.png
+//       for each line of the plan, the contact sheet DIR/<model>.png, and the
+//       faults the walk finds (with --check the exit status is 1 on one)
 //
 // MODEL is a model word as StartZelk takes it ("ke5k", "Ke1", ...). The
 // control libraries and their cases are those of the build's index of
 // control libraries (control_libraries.tsv beside the program folder).
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ScreenGallery.h"
 #include "controlgallery/CaseSheet.h"
 #include "controlgallery/LibrarySheet.h"
 #include "controlscheck/Completeness.h"
@@ -32,7 +38,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ZelkControlGallery --library MODEL DIR\n"
-    "       ZelkControlGallery MODEL DIR [LIBRARY...]\n";
+    "       ZelkControlGallery MODEL DIR [LIBRARY...]\n"
+    "       ZelkControlGallery --screens MODEL PLAN SCENARIO DIR [--no-pictures] [--check]\n";
 
 std::filesystem::path programFolder() {
   std::error_code error;
@@ -131,6 +138,33 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && std::string(argv[1]) == "--library") return librarySheet(argv[2], argv[3]);
+  if (argc >= 6 && std::string(argv[1]) == "--screens") {
+    controlgallery::ScreenGalleryRun run;
+    run.programFolder = programFolder();
+    run.model = zelkhost::productOfModelWord(plat::fromUtf8(argv[2]));
+    if (run.model.empty()) {
+      std::cerr << "ZelkControlGallery: '" << argv[2] << "' names no model\n" << kUsage;
+      return 2;
+    }
+    run.modelWord = plat::toUtf8(run.model);
+    for (char& c : run.modelWord)
+      c = char(std::tolower(static_cast<unsigned char>(c)));
+    run.plan = argv[3];
+    run.scenario = argv[4];
+    run.folder = argv[5];
+    for (int i = 6; i < argc; ++i) {
+      const std::string option = argv[i];
+      if (option == "--no-pictures")
+        run.pictures = false;
+      else if (option == "--check")
+        run.check = true;
+      else {
+        std::cerr << kUsage;
+        return 2;
+      }
+    }
+    return controlgallery::screenGallery(run);
+  }
   if (argc >= 3 && argv[1][0] != '-')
     return caseSheets(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc));
   std::cerr << kUsage;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "GuiTrace.h"
+#include "platform/draw/text_recording.h"
 #include "platform/fs.h"
 
 namespace guiview {
@@ -98,6 +99,7 @@ void ControlLoader::init(const std::wstring& mainDirectory, const std::wstring& 
                              post_) &&
       controlsLibrary_.notBuilt())
     refuseNotBuilt(ControlsLibraryImpl::libraryName, folder_ + L"\\" + ControlsLibraryImpl::libraryName + extension_);
+  check_ = ControlCheck::fromEnvironment();
 }
 
 void ControlLoader::unload() {
@@ -157,31 +159,35 @@ CreateControlFunction* ControlLoader::entryOf(const std::wstring& libraryName) {
   return entry;
 }
 
-std::unique_ptr<ZelkControl> ControlLoader::create(const std::wstring& libraryName) {
+std::unique_ptr<ZelkControl> ControlLoader::create(const std::wstring& libraryName, const std::string& label) {
   owner_.check("a control made off the GUI thread");
   if (libraryName.empty()) return nullptr;
   CreateControlFunction* entry = entryOf(libraryName);
   if (entry == nullptr) return nullptr;
-  zelk::Control* control = entry(&controlsLibrary_);
+  zelk::Control* control = entry(check_ ? &check_->libraryFor(label, controlsLibrary_)
+                                        : static_cast<zelk::ControlsLibrary*>(&controlsLibrary_));
   if (control == nullptr) return nullptr;
   return std::make_unique<ZelkControl>(*control);
 }
 
 std::unique_ptr<HostedControl> ControlLoader::host(const guimessage::ControlPlacement& placement) {
-  return std::make_unique<HostedControlImpl>(placement, create(guimodel::wideText(placement.typeName)));
+  return std::make_unique<HostedControlImpl>(placement, create(guimodel::wideText(placement.typeName), placement.label),
+                                             check_.get());
 }
 
 // --- HostedControlImpl ---
 
 HostedControlImpl::HostedControlImpl(const guimessage::ControlPlacement& placement,
-                                     std::unique_ptr<ZelkControl> control)
+                                     std::unique_ptr<ZelkControl> control, ControlCheck* check)
     : overlay_(placement.overlay),
       topOffset_(placement.topOffset),
       rect_{placement.left, placement.top, placement.left + placement.width, placement.top + placement.height},
       region_(placement.ellipticRegion
                   ? draw::Region::ellipse({rect_.left, rect_.top, rect_.right - 1, rect_.bottom - 1})
                   : draw::Region::rect(rect_)),
-      control_(std::move(control)) {}
+      control_(std::move(control)),
+      check_(check),
+      label_(placement.label) {}
 
 void HostedControlImpl::initialize() {
   if (control_) (*control_)->Initialize(rect_.width(), rect_.height());
@@ -205,9 +211,15 @@ Painted HostedControlImpl::paint(draw::DrawContext& dc, bool force, bool showDeb
   dc.setOrigin({base.x + rect_.left, base.y + rect_.top + shift});
   dc.intersectClip({0, 0, rect_.width(), rect_.height()});
   dc.intersectClipRegion(region_.offset(base.x, base.y + shift));
-  if (control_ && visible_) {
+  if (control_ && visible_ && check_ != nullptr) {
+    const draw::TextRecording recording;
+    (*control_)->Paint(dc, rect_.width(), rect_.height(), showDebugInfo);
+    for (const draw::DrawnText& text : recording.texts())
+      check_->textDrawn(label_, text.text, text.rect, text.format, text.font, {rect_.width(), rect_.height()});
+  } else if (control_ && visible_) {
     (*control_)->Paint(dc, rect_.width(), rect_.height(), showDebugInfo);
   } else {
+    if (!control_ && check_ != nullptr) check_->paintedBlank(label_);
     draw::MemoryDC blank(dc, {0, 0, rect_.width(), rect_.height()});
     blank.dc().fillRect({0, 0, rect_.width(), rect_.height()}, kBlankControlColour);
   }

@@ -192,6 +192,7 @@ struct ControlPlacement {
   std::int32_t topOffset = 0;
   bool ellipticRegion = false;
   bool overlay = false;
+  std::string label;  // "BAY/CONTROL (DEFINITION)", as the checking mode names it
 };
 
 class AddControlMessage final : public MessageBase<1026> {

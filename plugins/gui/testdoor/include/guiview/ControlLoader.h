@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 
+#include "guiview/ControlCheck.h"
 #include "guiview/Hosting.h"
 #include "messagelog/MessagePoster.h"
 #include "platform/draw/region.h"
@@ -93,6 +94,8 @@ class ControlLoader final : public ControlHosting {
   // Main thread, at start: the folder "\controls\bin_release" below the main
   // directory with ".so" when it exists, else the main directory with
   // ".control"; then the controls library from "\system\controls\ControlsLibrary".
+  // With ZELK_CONTROLS_CHECK set the controls are made in the checking mode
+  // (guiview/ControlCheck.h).
   void init(const std::wstring& mainDirectory, const std::wstring& productName);
   // Main thread, after the GUI thread ended (every control released): frees
   // every control library in name order, then the controls library; traces
@@ -104,8 +107,9 @@ class ControlLoader final : public ControlHosting {
   // be loaded or lacks CreateControl, or a null CreateControl answer. A
   // library that failed is reported once and never tried again; of the
   // libraries that are not built (no file) only the first is reported, the
-  // others are counted.
-  std::unique_ptr<ZelkControl> create(const std::wstring& libraryName);
+  // others are counted. In the checking mode the control asks the library
+  // through the check, under the label.
+  std::unique_ptr<ZelkControl> create(const std::wstring& libraryName, const std::string& label = {});
   // The hosted control of an add message: its control made by create (none
   // when that failed: it paints blank), dirty and not initialised.
   std::unique_ptr<HostedControl> host(const guimessage::ControlPlacement& placement) override;
@@ -117,6 +121,8 @@ class ControlLoader final : public ControlHosting {
   const std::wstring& folder() const { return folder_; }
   const std::wstring& extension() const { return extension_; }
   ControlsLibraryImpl& controlsLibrary() { return controlsLibrary_; }
+  // The checking mode's record; null outside it.
+  ControlCheck* check() const { return check_.get(); }
   std::size_t loadedCount() const { return libraries_.size(); }
   std::size_t notBuiltCount() const { return notBuilt_.size(); }
 
@@ -141,6 +147,7 @@ class ControlLoader final : public ControlHosting {
   std::wstring folder_;
   std::wstring extension_ = L".control";
   ControlsLibraryImpl controlsLibrary_;
+  std::unique_ptr<ControlCheck> check_;
 };
 
 // A control placed in a bay window. Painting follows the refresh factor
@@ -150,7 +157,9 @@ class ControlLoader final : public ControlHosting {
 class HostedControlImpl final : public HostedControl {
  public:
   // control may be null: the rectangle then paints in kBlankControlColour.
-  HostedControlImpl(const guimessage::ControlPlacement& placement, std::unique_ptr<ZelkControl> control);
+  // With a check its paints write what it records of them.
+  HostedControlImpl(const guimessage::ControlPlacement& placement, std::unique_ptr<ZelkControl> control,
+                    ControlCheck* check = nullptr);
 
   bool overlay() const override { return overlay_; }
   const plat::draw::Region& region() const override { return region_; }
@@ -191,6 +200,8 @@ class HostedControlImpl final : public HostedControl {
   plat::draw::Rect rect_;
   plat::draw::Region region_;
   std::unique_ptr<ZelkControl> control_;
+  ControlCheck* check_;
+  std::string label_;
 };
 
 }  // namespace guiview
