@@ -275,7 +275,7 @@ IMAGE_LISTS = (
                 {"lit": "Grey 120" if grey else "Meter Segment Colour Green", "unlit": "Grey 40",
                  "orientation": "horizontal"})
       for grey in ("", " Grey")),
-    *(ImageList(f"{vendor} Logo", 66, 12, 1, "alpha", "logo", {"text": text, "colour": "Grey 170",
+    *(ImageList(f"{vendor} Logo", 66, 16, 1, "alpha", "logo", {"text": text, "colour": "Grey 170",
                                                                "accent": "INP Indication", "weight": 400})
       for vendor, text in (("Corvel", "CORVEL"), ("SHURE", "SHURE"), ("SENNHEISER", "SENNHEISER"))),
     *(ImageList(name, 56, 6, 55, "alpha", "bar",

@@ -70,15 +70,16 @@ class ControlBayRoad : public zelktest::RoadTest, public testing::WithParamInter
 
   bool ke1() const { return std::string(GetParam()) == "ke1"; }
 
-  // The racks, the surface and the host, as the model's console starts.
-  void start(bool surface) {
+  // The racks, the surface and the host, as the model's console starts; the
+  // core's arguments and the host's program folder as the road gives them.
+  void start(bool surface, std::vector<std::string> coreArguments = {}, std::filesystem::path programFolder = {}) {
     // The Ke1 starts as its console does, its bays played by the surface
     // simulator. A Di6 console places its bays' touch screens on monitors of
     // their own, which the headless window back end does not have: it starts
     // as the PC's editor, its touch screens in the emulation (the surface's
     // bays, when they play, beside it).
-    ASSERT_NO_FATAL_FAILURE(
-        startRoad({GetParam(), ke1() ? zelkhost::StartSwitch::splash : zelkhost::StartSwitch::none, surface}));
+    ASSERT_NO_FATAL_FAILURE(startRoad({GetParam(), ke1() ? zelkhost::StartSwitch::splash : zelkhost::StartSwitch::none,
+                                       surface, std::move(coreArguments), std::move(programFolder)}));
     ASSERT_NE(host_->plugins().getPlugin(L"Gui"), nullptr) << "Gui did not start";
     screens_ = graphicalui::findGraphicalUI(host_->plugins());
     ASSERT_NE(screens_, nullptr);

@@ -35,10 +35,16 @@ class RackPrograms {
   RackPrograms(const RackPrograms&) = delete;
   RackPrograms& operator=(const RackPrograms&) = delete;
 
-  // "di6" or "ke1"; false, with why, when a program did not come up.
-  bool start(const std::string& model, std::string* why) {
+  // "di6" or "ke1"; false, with why, when a program did not come up. A
+  // network model's ZelkCoreSim takes the core arguments after its own
+  // ("--meters", "-20,0").
+  bool start(const std::string& model, std::string* why, const std::vector<std::string>& coreArguments = {}) {
     if (::mkfifo(commands().c_str(), 0600) != 0) return fail(why, "no command fifo");
-    if (model != "ke1") return startRack({(out_ / "ZelkCoreSim").string(), "--model", model}, "listening", why);
+    if (model != "ke1") {
+      std::vector<std::string> arguments{(out_ / "ZelkCoreSim").string(), "--model", model};
+      arguments.insert(arguments.end(), coreArguments.begin(), coreArguments.end());
+      return startRack(std::move(arguments), "listening", why);
+    }
     const std::string socket = (scratch_ / "spicore").string();
     core_ = std::make_unique<ChildProcess>(std::vector<std::string>{(out_ / "ZelkSpiCoreSim").string(), "--socket",
                                                                     socket, "--dsps", "4", "--serial", "A"},

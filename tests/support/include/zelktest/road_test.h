@@ -58,17 +58,22 @@ class RoadTest : public testing::Test {
 
   // A model's road: the simulators' word of the model ("di6", "ke1",
   // "ke5k"), how its console starts, and whether the surface simulator
-  // plays its bays (without it the console finds no bay connected).
+  // plays its bays (without it the console finds no bay connected); a
+  // network model's core arguments (ZelkCoreSim's "--meters", "-20"), and
+  // the program folder the host runs (empty: the build's).
   struct Road {
     std::string model = "di6";
     zelkhost::StartSwitch startSwitch = zelkhost::StartSwitch::splash;
     bool surface = true;
+    std::vector<std::string> coreArguments = {};
+    std::filesystem::path programFolder = {};
   };
   void startRoad(const Road& road) {
     model_ = road.model;
+    programFolder_ = road.programFolder;
     racks_ = std::make_unique<RackPrograms>(outFolder(), scratch_.path());
     std::string why;
-    ASSERT_TRUE(racks_->start(road.model, &why)) << why;
+    ASSERT_TRUE(racks_->start(road.model, &why, road.coreArguments)) << why;
     if (road.surface) {
       surface_ = std::make_unique<SurfaceSimulator>(outFolder(), scratch_.path(), road.model);
       ASSERT_TRUE(surface_->started());
@@ -130,7 +135,8 @@ class RoadTest : public testing::Test {
   void startHost(zelkhost::StartSwitch startSwitch) {
     std::string product = model_;
     if (!product.empty()) product[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(product[0])));
-    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(outFolder().string()), plat::fromUtf8(product),
+    const std::filesystem::path folder = programFolder_.empty() ? outFolder() : programFolder_;
+    host_ = std::make_unique<zelkhost::InProcessHost>(plat::fromUtf8(folder.string()), plat::fromUtf8(product),
                                                       scratch_.path() / "appdata", zelkhost::HostLog{},
                                                       zelkhost::PluginStarted{}, startSwitch);
   }
@@ -144,6 +150,7 @@ class RoadTest : public testing::Test {
 
   ScratchFolder scratch_;
   std::string model_ = "di6";
+  std::filesystem::path programFolder_;  // the host's, when not the build's
   std::unique_ptr<RackPrograms> racks_;
   std::unique_ptr<SurfaceSimulator> surface_;
   std::unique_ptr<coresim::CoreSimulator> core_;
