@@ -26,6 +26,8 @@ label_screens = descriptions.table_module("graphicalui", "label_screens")
 deq_screens = descriptions.table_module("graphicalui", "deq_screens")
 menu_screens = descriptions.table_module("graphicalui", "menu_screens")
 list_page_screens = descriptions.table_module("graphicalui", "list_page_screens")
+tactronix_screens = descriptions.table_module("graphicalui", "tactronix_screens")
+master_processing_screens = descriptions.table_module("graphicalui", "master_processing_screens")
 Screen, Control, Group, Alternative = content.Screen, content.Control, content.Group, content.Alternative
 
 SOURCE = "plugins/graphicalui/config/graphicalui_content.py"
@@ -228,6 +230,90 @@ def deq_band_screen():
         Group((tables.SELECTED, tables.EQ_UNIT), tuple(by_unit), products=tables.MODELS)))}
 
 
+def tactronix_cell(folder, cell):
+    """(left, top) of the Tactronix row's cell (1 to 16) on the folder's control bay."""
+    width, _ = content.CELL
+    if folder == "Ke1":
+        return width * (cell - 1), content.CELL_ROWS_KE1["control"]
+    return width * ((cell - 1) % 8), content.CELL_ROWS[(cell - 1) // 8]
+
+
+def tactronix_row_groups(folder):
+    """The control bay's Tactronix row groups of the channel's functions: one per selection of the bay, shown
+    while it is 1, its fields one a cell and blank fields beyond them; blank fields while no selection is 1."""
+    tables = tactronix_screens
+    width, height = content.CELL
+
+    def field(name, definition, cell, values, products=None):
+        left, top = tactronix_cell(folder, cell)
+        return Alternative(values, Control(name, definition, left, top, width, height, products=products))
+
+    # The alternatives' names tell their group's selection ("Input Cell 2", "Input Blank 10"): a control leaving
+    # the row and one coming in never share a name.
+    def blank(tag, cell, values, products=None):
+        return field(f"{tag} Blank {cell}".lstrip(), tables.BLANK, cell, values, products)
+
+    def row(tag, fields, values):
+        fields = tuple(fields) + (None,) * (tables.CELLS - len(fields))
+        return tuple(field(f"{tag} Cell {cell}", name, cell, values) if name else blank(tag, cell, values)
+                     for cell, name in enumerate(fields, 1))
+
+    def tag_of(attribute):
+        return attribute.replace(" Selected", "")
+
+    groups = [Group((tables.SELECTION.format(attribute),), row(tag_of(attribute), fields, ("1",)))
+              for attribute, fields in tables.SELECTIONS]
+    for attribute, first, family in tables.BUS_HALVES:
+        tag, alternatives = tag_of(attribute), []
+        for cell, bus in enumerate(range(first, first + tables.CELLS), 1):
+            if bus <= tables.BUSES[folder]:
+                alternatives.append(field(f"{tag} Cell {cell}", family.format(bus), cell, ("1",)))
+            elif folder == "Ke1":
+                alternatives.append(blank(tag, cell, ("1",)))
+            else:
+                alternatives.append(field(f"{tag} Cell {cell}", family.format(bus), cell, ("1",), tables.BUSES_32))
+                alternatives.append(blank(tag, cell, ("1",), tables.BUSES_24))
+        groups.append(Group((tables.SELECTION.format(attribute),), tuple(alternatives)))
+    groups.append(Group(tuple(tables.SELECTION.format(attribute) for attribute in tables.ALL_SELECTIONS),
+                        row("", (), ("0",) * len(tables.ALL_SELECTIONS))))
+    return tuple(groups)
+
+
+def with_tactronix_row(screens, folder):
+    """The screens with the channel's functions added to the folder's control bay's Tactronix row."""
+    key = (tactronix_screens.SCREEN, tactronix_screens.BAY_TYPES[folder])
+    found = screens.get(key, Screen())
+    screens[key] = found._replace(per_bay_groups=tuple(found.per_bay_groups) + tactronix_row_groups(folder))
+    return screens
+
+
+def master_menu_screens(ke1=False):
+    """The master processing page (a column per master output; Ke1's without the dynamic-EQ overviews, its
+    console having no dynamic-EQ unit) and the graphic-equaliser page of the master the control bay's state
+    names."""
+    tables = master_processing_screens
+    per_bay = []
+    for suffix, name_field, left in tables.COLUMNS:
+        x, top, width, height = tables.NAME
+        per_bay.append(Control(f"Name {suffix}", name_field, left + x, top, width, height))
+        per_bay += [Control(f"{name} {suffix}", definition.format(suffix), left + x, top, width, height,
+                            products=models)
+                    for name, definition, x, top, width, height, models in tables.FIELDS
+                    if not (ke1 and models)]
+        per_bay += [Control(f"{name} {suffix}", tables.BLANK, left + x, top, width, height,
+                            products=None if ke1 else models)
+                    for name, x, top, width, height, models in tables.COLUMN_BLANKS]
+    per_bay += [Control(name, tables.BLANK, left, top, width, height)
+                for name, left, top, width, height in tables.MARGINS]
+    left, top, width, height = tables.GEQ_PLACE
+    return {
+        tables.MASTER_SCREEN: Screen(per_bay=tuple(per_bay)),
+        tables.GEQ_SCREEN: Screen(per_bay_groups=(Group((tables.STATE,), tuple(
+            Alternative((state,), Control("GEQCurve", definition, left, top, width, height))
+            for state, definition in tables.GEQ_STATES)),)),
+    }
+
+
 def touch_cells(left, top, right, bottom):
     """The touch cells under the key (left, top)-(right, bottom) of the touch screen: every cell it covers
     by menu_screens.COVER pixels or more each way."""
@@ -408,7 +494,9 @@ def all_screens():
     screens.update(deq_band_screen())
     screens.update(menu_page_screens(False))
     screens["CueList"] = cue_list_page(screens["CueList"])._replace(per_bay_groups=(cue_list_scope(""),))
+    screens.update(master_menu_screens())
     with_fx_pages(screens, "")
+    with_tactronix_row(screens, "")
     ke1 = tables_screens(content, True)
     ke1.update({(screen, "RovudivadoKe1"): panel(name, width, content.PANEL_HEIGHTS["RovudivadoKe1"])
                 for screen, (name, width) in content.PANELS.items()})
@@ -419,7 +507,9 @@ def all_screens():
     ke1.update(menu_page_screens(True))
     ke1[("ChannelScope", "RovudivadoKe1")] = channel_scope_page_ke1()
     ke1["CueList"] = screens["CueList"]._replace(per_bay_groups=(cue_list_scope("Ke1"),))
+    ke1.update(master_menu_screens(ke1=True))
     with_fx_pages(ke1, "Ke1")
+    with_tactronix_row(ke1, "Ke1")
     return screens, ke1
 
 

@@ -64,6 +64,8 @@ def libraries():
         (guicontrols_fields.parameter_field_libraries, ()),
         # The setting and status fields (time, text, configuration, value, selection and network fields).
         (guicontrols_fields.setting_field_libraries, guicontrols_fields.settings.CHOSEN),
+        # The channel's knob value and value fields of the control bay's Tactronix row.
+        (guicontrols_fields.tactronix_field_libraries, guicontrols_fields.tactronix.CHOSEN),
         # The effects pages' rack and copy-and-paste entry.
         (guicontrols_fields.fx_page_libraries, guicontrols_fields.fx.CHOSEN),
         # The effects unit's algorithm pages on the control bay's Tactronix row.

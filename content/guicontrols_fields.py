@@ -9,7 +9,8 @@ the effect fields (effect_overview_controls.py), the label row
 (channel_scope_field_controls.py), the general and parameter fields
 (field_controls.py) and the setting and status fields
 (setting_field_controls.py), the effects pages' rack and copy-and-paste entry
-(fx_controls.py). content/guicontrols.py gathers them.
+(fx_controls.py), the control bay's Tactronix row's channel fields
+(tactronix_field_controls.py). content/guicontrols.py gathers them.
 """
 
 from content import descriptions
@@ -28,6 +29,7 @@ fields = descriptions.table_module("guicontrols", "field_controls")
 settings = descriptions.table_module("guicontrols", "setting_field_controls")
 fx = descriptions.table_module("guicontrols", "fx_controls")
 deq = descriptions.table_module("guicontrols", "deq_controls")
+tactronix = descriptions.table_module("guicontrols", "tactronix_field_controls")
 
 
 def value(parameter, attribute="AudioValue"):
@@ -343,12 +345,12 @@ def eq_curve():
          Property(40, path(processing.STRIP + "Strip Selected")))))
 
 
-def geq_curve(name, channel, selected, link_setup=True):
+def geq_curve(name, channel, selected, link_setup=True, size=(100, 75)):
     """A graphic-equaliser field: the bands of the effect "<channel> Graphic Equalizer" ("%channel%" the bus the
     bay shows), its selection (selected) and, for a master, the screen's link set-up."""
     effect = processing.GRAPHIC_EQ.format(channel)
     bands = effect + "Functions\\Graphic EQ +15/-15\\"
-    return Control(name, (100, 75), tuple(
+    return Control(name, size, tuple(
         Property(k, path(value(bands + f"Parameters\\{k} Band"))) for k in range(1, 31)) + (
         Property(33, path(selected)),
         Property(34, path(value(bands + "Parameters\\On/Off"))),
@@ -417,9 +419,11 @@ def master_fields(suffix, channel, master_strip):
     dynamics = Control(f"DynamicsCurve{suffix}", (100, 75), _dynamics(
         processing.MASTER_STRIP.format(strip=master_strip, selected="Dynamics Selected"),
         tuple(Property(number, const("Long", "0")) for number in (23, 24, 26))))
-    geq = geq_curve(f"GEQCurve{suffix}", channel,
-                    processing.MASTER_STRIP.format(strip=master_strip, selected="GEQ Selected"))
-    return _master(eq, channel), geq, _master(dynamics, channel)
+    selected = processing.MASTER_STRIP.format(strip=master_strip, selected="GEQ Selected")
+    geq = geq_curve(f"GEQCurve{suffix}", channel, selected)
+    large = tuple(geq_curve(f"GEQCurve{suffix}{shown}", channel, selected, size=size)
+                  for shown, size in processing.GEQ_LARGE)
+    return _master(eq, channel), (geq,) + large, _master(dynamics, channel)
 
 
 def bay_channel_fields():
@@ -457,7 +461,8 @@ def processing_libraries():
     eq, geq, dynamics = bay_channel_fields()
     return {
         "ZelkEQCurveControl": Library(processing.EQ_IDS, (eq_curve(), eq) + tuple(fields[0] for fields in masters)),
-        "ZelkGEQCurveControl": Library(processing.GEQ_IDS, (geq,) + tuple(fields[1] for fields in masters)),
+        "ZelkGEQCurveControl": Library(processing.GEQ_IDS, (geq,) + tuple(
+            curve for fields in masters for curve in fields[1])),
         "ZelkDynamicsCurveControl": Library(processing.DYNAMICS_IDS, (dynamics_curve(),) + dynamics + tuple(
             fields[2] for fields in masters)),
     }
@@ -601,19 +606,33 @@ def deq_overview(name, size, selected, extra):
     ) + tuple(extra) + _deq_units()))
 
 
+def master_effect_fields():
+    """The effect-unit fields and, on the models with dynamic-EQ units, the dynamic-EQ overviews of the master
+    outputs: the master's own channel and virtual strip, the selection of its master strip."""
+    units, overviews = [], []
+    for suffix, channel, master_strip in effect_fields.MASTERS:
+        def selected(function):
+            return effect_fields.MASTER_STRIP.format(strip=master_strip, selected=f"{function} Selected")
+        units.append(_master(fx_field(f"FX{suffix}", (75, 75), False, selected("FX"), "Effects Abbreviation Large",
+                                      False), channel))
+        overviews.append(_master(deq_overview(f"DEQOverview{suffix}", (50, 75), selected("DynamicEQ"), ()), channel))
+    return tuple(units), tuple(overviews)
+
+
 def effect_libraries():
     """{library: Library} of these definitions."""
+    master_units, master_overviews = master_effect_fields()
     return {
         "ZelkFXControl": Library(effect_fields.FX_IDS, (
             fx_field("FX", (43, 55), True, effect_fields.STRIP + "FX Selected", "Effects Abbreviation Small", True),
             fx_field("FXBusRovudivAdo", (75, 75), False, effect_fields.BAY + "FX Selected",
-                     "Effects Abbreviation Large", False))),
+                     "Effects Abbreviation Large", False)) + master_units),
         "ZelkPelmar901OverviewControl": Library(effect_fields.DEQ_OVERVIEW_IDS, (
             deq_overview("DEQOverview", (50, 56), effect_fields.STRIP + "DynamicEQ Selected",
                          (Property(40, path(effect_fields.STRIP + "Strip Selected")),)),
             deq_overview("DEQOverviewRovudivAdo", (100, 75), effect_fields.BAY + "DynamicEQ Selected", (
                 Property(28, const("String", "Pelmar Logo ON")), Property(29, const("String", "Pelmar Logo OFF")),
-                Property(36, const("Long", "51")), Property(37, const("Long", "32")))))),
+                Property(36, const("Long", "51")), Property(37, const("Long", "32"))))) + master_overviews),
     }
 
 
@@ -815,13 +834,52 @@ def _setting_time(name, group, description, function, parameter, on, fine, unit)
     return name, (100, 86), values
 
 
+def _setting_libraries(definitions):
+    """{library: Library} of definitions ({library: ((name, size, {id: value}), ...)}) in the setting fields'
+    value form."""
+    return {library: Library(settings.IDS[library], tuple(
+        Control(name, size, by_id([_setting_value(number, value) for number, value in values.items()]))
+        for name, size, values in rows)) for library, rows in definitions.items()}
+
+
 def setting_field_libraries():
     """{library: Library} of the setting and status fields."""
     definitions = dict(settings.DEFINITIONS)
     definitions["ZelkTimeControl"] = tuple(_setting_time(*row) for row in settings.TIMES)
-    return {library: Library(settings.IDS[library], tuple(
-        Control(name, size, by_id([_setting_value(number, value) for number, value in values.items()]))
-        for name, size, values in definitions[library])) for library in settings.IDS}
+    return _setting_libraries({library: definitions[library] for library in settings.IDS})
+
+
+def _tactronix_level(name, group, description, sub, function, parameter, on):
+    """A knob value field of the channel: the parameter's value, the description greyed by the section's on/off."""
+    values = {3: ("const", "String", group), 4: ("const", "String", "Bright"),
+              6: ("parameter", function, on) if on else ("const", "Long", "1"), 7: ("const", "Long", "1"),
+              9: ("parameter", function, parameter), 10: ("const", "String", description)}
+    if sub:
+        values[11] = ("const", "String", sub)
+    return name, (100, 86), values
+
+
+def _tactronix_switch(name, group, description, sub, function, parameter, key, valid):
+    """A value field of the channel's switch: the description and the key; a channel without the switch (its
+    "Valid" not 1) shows the inactive background alone."""
+    values = {3: ("const", "String", group), 4: ("const", "String", "Bright"), 6: ("const", "Long", "1"),
+              8: ("const", "String", description), 11: ("parameter", function, parameter),
+              12: ("const", "String", key), 13: ("const", "String", key),
+              15: ("parameter", function, parameter, "Copy")}
+    if sub:
+        values[9] = ("const", "String", sub)
+    if valid:
+        values.update({7: ("parameter", function, parameter, "Valid"),
+                       21: ("const", "String", tactronix.BACKGROUND_BLANK),
+                       22: ("const", "String", tactronix.BACKGROUNDS[group]), 23: ("const", "Long", "1")})
+    return name, (100, 86), values
+
+
+def tactronix_field_libraries():
+    """{library: Library} of the Tactronix row's knob value and value fields of the selected channel."""
+    return _setting_libraries({
+        "ZelkKnobValueOnOffControl": tuple(_tactronix_level(*row) for row in tactronix.LEVELS),
+        "ZelkValueControl": tuple(_tactronix_switch(*row) for row in tactronix.SWITCHES)})
 
 
 # --- The effects pages ----------------------------------------------------------------------------------------------

@@ -469,7 +469,8 @@ def rovudivado_machine():
         # A category chosen: the page stays as it is (entering the page again
         # would show the unit's own category).
         State(FX_CATEGORY_STATE, FX_TYPE_STATE, transitions=fx_type_keys),
-        State("Menu - Master", "Menu", control_screen("Master"), show_geq + [Transition("EXIT", "Menu")] + leave),
+        State("Menu - Master", "Menu", control_screen("Master"),
+              show_geq + [Transition("EXIT", "Menu")] + to_tabs() + leave),
         State("Menu - Show", "Menu", control_screen("Show", menu_screen="MainMenu_Show") + tab_entry("Menu - Show"),
               [Transition("EXIT", "Menu")] + to_tabs() + leave),
     ]
@@ -483,7 +484,7 @@ def rovudivado_machine():
     states += output_pages_states(leave)
     for screen in content.GEQ_SCREENS:
         states.append(State(f"GEQ Function Overview - {screen}", "Menu - Master", control_screen("GEQ"),
-                            show_geq + [Transition("EXIT", "Menu - Master")] + leave))
+                            show_geq + [Transition("EXIT", "Menu - Master")] + to_tabs() + leave))
     states += confirmation_states("TouchTopLeftMode")
     states += library_states()
     states += show_states()

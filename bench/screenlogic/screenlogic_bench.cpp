@@ -92,6 +92,14 @@ std::size_t modesRead() {
   return count;
 }
 
+// Every start's screens, kept for the program's run: the tree built on the
+// last ones outlives the benchmark that made it (the next start, or the
+// release at the end, takes it down), and its conditions listen to them.
+std::vector<std::unique_ptr<StartRun>>& keptRuns() {
+  static std::vector<std::unique_ptr<StartRun>> runs;
+  return runs;
+}
+
 zelkbench::ScratchHost& ke7k() { return zelkbench::sharedHost("screenlogic-bench", L"Ke7k", kModules); }
 
 void BM_Start(benchmark::State& state) {
@@ -99,9 +107,8 @@ void BM_Start(benchmark::State& state) {
     state.SkipWithError("the Ke7k desk did not start");
     return;
   }
-  // Each start on screens of its own, which outlive the tree built on them
-  // until the next start replaces it.
-  std::vector<std::unique_ptr<StartRun>> runs;
+  // Each start on screens of its own, which outlive the tree built on them.
+  std::vector<std::unique_ptr<StartRun>>& runs = keptRuns();
   for (auto _ : state) {
     state.PauseTiming();
     runs.push_back(std::make_unique<StartRun>(ke7k()));
@@ -137,8 +144,7 @@ void measure(std::vector<std::unique_ptr<StartRun>>& runs) {
 
 void keepFigures() {
   if (physicaldesk::findPhysicalDesk(ke7k().plugins()) == nullptr) return;
-  std::vector<std::unique_ptr<StartRun>> runs;
-  measure(runs);
+  measure(keptRuns());
   // The tree goes while the desk its conditions listen to and the screens
   // it was built on are still there.
   plugin().release();

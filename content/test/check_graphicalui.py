@@ -24,7 +24,12 @@ under strip s's cell "TACTRONIX TOUCH cRR", or Ke1's "RIGHT TACTRONIX TOUCH
 cRR"; a per-strip control's the strip's "TACTRONIX TOUCH cRR"), and every
 button a key of the virtual bay (per-bay) or of a virtual strip; every value
 a conditional control gives a condition on an effects unit's "Algorithm" is
-an algorithm of the unit (the mixer's effects.txt).
+an algorithm of the unit (the mixer's effects.txt); two controls a model
+sees on one screen overlap only where one of them is an alternative of a
+conditional group that the other is not shown with: two plain controls never
+overlap, nor a plain control and an alternative, nor two alternatives of one
+group shown for the same values (alternatives of different groups stand for
+different selections of the bay, of which one shows at a time).
 """
 
 import pathlib
@@ -123,6 +128,54 @@ def check_window(screen, name, bay_types, model, faults):
             if left < 0 or top < 0 or left + w > width or top + h > height:
                 faults.append(f"screen {name!r} on {bay_type}: control {control.findtext('Name')!r} at "
                               f"({left}, {top}, {w} x {h}) leaves its {width} x {height} window")
+
+
+def placed_rectangles(screen, bay_type, model):
+    """[(what, group or None, values, (left, top, right, bottom))] of every control and alternative of the
+    screen that a bay of the type sees on the model; per-strip ones for each of the bay type's strips."""
+    found = []
+    count = tables.CHANNEL_STRIPS.get(bay_type, 0)
+    step = int(screen.findtext("PerStripControls/Width") or 100)
+    places = [("PerBayControls", [(0, "")])] + [("PerStripControls", [(k * step, f" {k + 1}") for k in range(count)])]
+
+    def seen(element):
+        products = element.get("ProductName")
+        return products is None or model in products  # the product filter's test
+
+    for place, strips in places:
+        for x, suffix in strips:
+            controls = [(control, None) for control in screen.findall(f"{place}/Control")]
+            for number, group in enumerate(screen.findall(f"{place}/ConditionalControlGroup")):
+                if seen(group):
+                    controls += [(control, f"{number}{suffix}") for control in group.findall("ConditionalControl")]
+            for control, group in controls:
+                if not seen(control):
+                    continue
+                try:
+                    left = x + int(control.findtext("Left") or 0)
+                    top, width, height = (int(control.findtext(tag)) for tag in ("Top", "Width", "Height"))
+                except (TypeError, ValueError):
+                    continue  # told by check_control
+                values = tuple(value.text or "" for value in control.findall("ConditionValues/ConditionValue"))
+                found.append((f"{control.findtext('Name')!r}{suffix}", group, values,
+                              (left, top, left + width, top + height)))
+    return found
+
+
+def check_overlaps(screen, name, model, faults):
+    """Two controls the model sees on the screen overlap only where one is an alternative of a group that the
+    other is not shown with."""
+    for bay_type in filter(None, (screen.findtext("BayType") or "").split("|")):
+        placed = placed_rectangles(screen, bay_type, model)
+        for i, (first, group, values, (l1, t1, r1, b1)) in enumerate(placed):
+            for second, other_group, other_values, (l2, t2, r2, b2) in placed[i + 1:]:
+                if min(r1, r2) <= max(l1, l2) or min(b1, b2) <= max(t1, t2):
+                    continue
+                if group is not None and other_group is not None and (group != other_group
+                                                                     or values != other_values):
+                    continue
+                faults.append(f"screen {name!r} on {bay_type} ({model}): {first} and {second} overlap, and both "
+                              "are shown at once")
 
 
 CELL = re.compile(r"TACTRONIX TOUCH (\d{3})$")
@@ -231,6 +284,7 @@ def check_screens(path, root, bay_types, models, faults, buttons):
         where = f"{path.name}: screen {name!r}"
         for model in models:
             check_window(screen, name, bay_types, model, faults)
+            check_overlaps(screen, name, model, faults)
         check_touch_fields(screen, name, buttons, faults)
         for tag in ("Name", "Type", "BayType", "StripType"):
             if screen.find(tag) is None:

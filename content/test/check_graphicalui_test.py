@@ -49,6 +49,16 @@ FAULTS = [
      "touch field 'TACTRONIX TOUCH 1 101' is no remap key"),
     ("a rack key the bay lacks", "Menu - FX.xml", "<Name>Select Effect 3</Name>", "<Name>Select Effect 33</Name>",
      "button 'Select Effect 33': no key of the virtual bay"),
+    ("two plain controls over each other", "MasterProcessing.xml", "<Left>125</Left><Top>85</Top>",
+     "<Left>100</Left><Top>85</Top>", "'EQCurve MixL' and 'DynamicsCurve MixL' overlap, and both are shown at once"),
+    ("two fields of one selection over each other", "TactronixRovudivadoControls.xml",
+     "<Name>Input Cell 2</Name><ControlName>Input Gain</ControlName><Left>100</Left>",
+     "<Name>Input Cell 2</Name><ControlName>Input Gain</ControlName><Left>50</Left>",
+     "'Input Cell 1' and 'Input Cell 2' overlap, and both are shown at once"),
+    ("a conditional field over a plain control", "CueList.xml",
+     "<ControlName>ChannelScopeConfigControl</ControlName><Left>0</Left><Top>332</Top>",
+     "<ControlName>ChannelScopeConfigControl</ControlName><Left>300</Left><Top>0</Top>",
+     "'CueListScreen' and 'CueListScreen - ChannelScopeConfig' overlap"),
 ]
 # Ke1's own folder.
 FAULTS_KE1 = [

@@ -198,6 +198,7 @@ SCREENS_KE1 = {
     "Menu - System - Mirroring": Screen(),
     "Menu - System - Quillbox": Screen(),
     "Menu - System - Wireless Mic": Screen(),
+    "Menu - System - Lumnet": Screen(),
 }
 
 # The screen files that hold several screens (file name without ".xml"); any

@@ -61,6 +61,8 @@ SYSTEM_PAGES = (
     ("Menu - System - Wireless Mic", "SystemNetworkWirelessMicScreen", "WirelessStatusScreen", True),
     ("Menu - System - Quillbox", "SystemNetworkQuillboxScreen", "QuillboxStatusScreen", True),
     ("Menu - System - Mirroring", "SystemNetworkMirroringStatusScreen", "MirroringStatusScreen", True),
+    # The Lumnet page: the address page of the Lumnet interface (its state, MAC, IP and mask).
+    ("Menu - System - Lumnet", "SystemNetworkLumnetScreen", "NetworkAddressStatusScreen", True),
 )
 KE1_SYSTEM_PAGES = SYSTEM_PAGES[:3]
 

@@ -156,14 +156,17 @@ class GraphicalUIOnEveryModel {
               groups.push_back(names(*stripGroups->getAt(g), "ConditionalControl", suffix));
           }
           // The conditional controls' plug-in places the alternatives that
-          // match after the file's own controls, at most one name per group.
+          // match after the file's own controls (a group's alternatives for
+          // one set of values may be several controls, as a row of cells), each
+          // name once.
           Names placed = namesOf(screen.controls());
           const Names chosen(placed.begin() + static_cast<std::ptrdiff_t>(std::min(controls.size(), placed.size())),
                              placed.end());
           placed.resize(std::min(controls.size(), placed.size()));
           EXPECT_EQ(placed, controls);
           ASSERT_EQ(screen.conditionalControlGroups().getCount(), groups.size());
-          EXPECT_LE(chosen.size(), groups.size());
+          EXPECT_EQ(std::set<std::string>(chosen.begin(), chosen.end()).size(), chosen.size())
+              << "an alternative is placed twice";
           for (std::size_t g = 0; g < groups.size(); ++g)
             EXPECT_EQ(namesOf(screen.conditionalControlGroups().getAt(g).controls()), groups[g]) << g;
           for (const std::string& name : chosen)

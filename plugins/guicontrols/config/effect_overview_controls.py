@@ -10,7 +10,12 @@ and "DEQOverview" beside the dynamics drawn small while its "ShowDEQField" is
 1 (plugins/graphicalui/config/strip_overview_screens.py). The control bay's
 bus-in-master screen shows the fields of the bay's own channel,
 "FXBusRovudivAdo" and "DEQOverviewRovudivAdo", which read the selection of
-the bay and have no strip border (bus_in_master_screens.py).
+the bay and have no strip border (bus_in_master_screens.py). The master
+processing page shows each master output's effect-unit field ("FXMixL",
+"FXMixR", "FXMixC", 75 x 75: the master's own virtual strip, the FX selection
+of the master strips 9 to 11 of "Bay 4", as the other master fields read it)
+and, on the models with dynamic-EQ units, its dynamic-EQ overview
+("DEQOverviewMixL" ..., 50 x 75).
 
 Effect units 5 to 8 exist on the models of EIGHT_EFFECTS only; dynamic-EQ
 units 1 to 8 on those of DEQ_MODELS, 9 to 16 on those of DEQ_16_MODELS.
@@ -33,6 +38,9 @@ DEQ_METER = "VirtualDesk\\Effects\\{} DynamicEQ\\Meters\\DEQ{} {}\\Attributes\\V
 # The models with dynamic-EQ units, and those with sixteen of them.
 DEQ_MODELS = ("Ke1k", "De2d", "Ke3k", "Ke5k", "Ke7k")
 DEQ_16_MODELS = ("Ke5k", "Ke7k")
+# The master outputs' fields: (suffix, channel, master strip); the selection of a master strip's function.
+MASTERS = (("MixL", "Mix L", 9), ("MixR", "Mix R", 10), ("MixC", "Mix C", 11))
+MASTER_STRIP = "GraphicalUI\\Bays\\Bay 4\\Strips\\Strip {strip}\\Attributes\\{selected}"
 
 
 # --- The effect-unit field ---------------------------------------------------------------------------------------

@@ -7,9 +7,12 @@ talkback and bus-configuration pages and the two info panels
 (ZelkTouchscreenButtonControl), and the frequency, ratio and pan fields of a
 channel (ZelkFrequencyControl, ZelkRatioControl, ZelkPanControl), all 100 x 86.
 
-No shipped screen places them yet: they are control types, bound as their
-fields are meant to be, for the screens that will place them. Each library's
-id table is IDS[library], transcribed from the library's control class.
+The control bay's Tactronix row places the frequency, ratio and pan fields
+of the selected channel (plugins/graphicalui/config/tactronix_screens.py),
+the master processing page the masters' name labels; the others are control
+types, bound as their fields are meant to be, for the screens that will
+place them. Each library's id table is IDS[library], transcribed from the
+library's control class.
 """
 
 CHANNEL = "Mixer\\Channels\\%channel%\\"
@@ -134,6 +137,10 @@ LABELS = (
     ("Mix Assign L", (30, 20), "PAN", "Dark", None, "L", 1),
     ("Mix Assign R", (30, 20), "PAN", "Dark", None, "R", 1),
     ("Mix Assign C", (30, 20), "PAN", "Dark", None, "C", 1),
+    # The heads of the master processing page's columns.
+    ("Master Name Mix L", (250, 20), "PAN", "Dark", None, "MIX L", 1),
+    ("Master Name Mix R", (250, 20), "PAN", "Dark", None, "MIX R", 1),
+    ("Master Name Mix C", (250, 20), "PAN", "Dark", None, "MIX C", 1),
 )
 LABEL_FONT = "LabelControl"
 

@@ -16,6 +16,10 @@ of the master strips 9 to 11 of "Bay 4" (as the master outputs of
 master_overview_controls.py do) and the screen's "Link Setup Active"; they
 have no strip border, no gate and no de-esser.
 
+The graphic-equaliser overview page "GEQFunctionOverview" shows the chosen
+master's graphic equaliser at the page's full width ("GEQCurveMixL Overview"
+..., 800 x 245) with the selection of the master strip.
+
 Each library's id table is IDS[library], transcribed from the library's
 control class.
 """
@@ -39,6 +43,8 @@ BUS_GATE_MODELS = ("Ke5k", "Ke7k")
 # The master outputs: (field suffix, channel, master strip).
 MASTERS = (("MixL", "Mix L", 9), ("MixR", "Mix R", 10), ("MixC", "Mix C", 11))
 BANDS = ("LF", "LMF", "HMF", "HF")
+# The masters' graphic equalisers drawn large: (suffix of the names, size).
+GEQ_LARGE = ((" Overview", (800, 245)),)
 
 
 # --- The parametric equaliser ------------------------------------------------------------------------------------

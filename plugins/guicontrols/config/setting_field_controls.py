@@ -11,8 +11,11 @@ input-select fields (ZelkSelectionControl, ZelkFunctionGroupControl,
 ZelkInputSelectControl) and the network page's IP-configuration and mirroring
 fields (ZelkIPConfigControl, ZelkMirroringMasterSlaveControl).
 
-No shipped screen places them yet: they are control types, bound as their
-fields are meant to be, for the menu and setup pages that will place them.
+The control bay's Tactronix row places the channel's delay, gate time, gate
+filter, gate selection, input selection and EQ on/off fields
+(plugins/graphicalui/config/tactronix_screens.py); the others are control
+types, bound as their fields are meant to be, for the pages that will place
+them.
 Each library's id table is IDS[library], transcribed from its control class.
 A definition is (name, size, {id: value}): a value ("const", type, text), or
 ("path", attribute path) with optionally a conversion (table, type); the

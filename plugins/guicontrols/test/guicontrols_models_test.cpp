@@ -5,8 +5,9 @@
 // variable only a placed control can fill and no reference list keeps an
 // empty entry, unless the table config/unbound.tsv gives the reason the
 // shipped trees lack the attribute, and every element destination that is an
-// attribute path ("%<path>%%DIRECT%") names an attribute of the model's trees
-// (checks of the program models_test, zelktest/model_checks.h).
+// attribute path ("%<path>%%DIRECT%") names an attribute of the model's trees,
+// and every condition attribute of a conditional control group names an
+// attribute of them (checks of the program models_test, zelktest/model_checks.h).
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,49 @@ std::vector<std::string> unresolvedDirectPaths(const std::vector<DirectPath>& pa
   return unresolved;
 }
 
+// Every item below item that carries the string array "ConditionAttributes"
+// (a conditional control group), with its path.
+void conditionalGroups(const zelk::GenericItem& item, const std::string& path, std::vector<Placed>& found) {
+  if (const zelk::Attribute* conditions = item.getAttributes().lookup("ConditionAttributes");
+      conditions != nullptr && conditions->getType() == zelk::kTypeStringArray)
+    found.push_back({path, {}, &item});
+  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
+    const zelk::GenericCollection& collection = item.getCollection(c);
+    for (std::size_t i = 0; i < collection.getCount(); ++i)
+      conditionalGroups(collection.getAt(i), path + "\\" + collection.getAt(i).getName(), found);
+  }
+  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
+    std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> at(item.getDynamicCollection(d).iterator());
+    for (; !at->atEnd(); at->next())
+      conditionalGroups(*at->current(), path + "\\" + at->current()->getName(), found);
+  }
+}
+
+// The texts the path becomes with each placeholder of the list replaced by
+// each of its values (a placeholder the path lacks leaves it as it is).
+std::vector<std::string> filledPaths(const std::string& path,
+                                     const std::vector<std::pair<int, std::vector<std::string>>>& placeholders) {
+  std::vector<std::string> texts{path};
+  for (const auto& [index, values] : placeholders) {
+    std::vector<std::string> filled;
+    for (const std::string& text : texts) {
+      std::string probe = text;
+      zelk::replacePlaceholder(probe, "", index);
+      if (probe == text) {
+        filled.push_back(text);
+        continue;
+      }
+      for (const std::string& value : values) {
+        std::string one = text;
+        zelk::replacePlaceholder(one, value, index);
+        filled.push_back(std::move(one));
+      }
+    }
+    texts = std::move(filled);
+  }
+  return texts;
+}
+
 class GuiControlsOnEveryModel {
  public:
   explicit GuiControlsOnEveryModel(const zelktest::StartedModel& model) : host_(&model.host()) {
@@ -187,19 +231,10 @@ class GuiControlsOnEveryModel {
   void everyPlacedControlFindsItsType() {
     std::vector<Placed> placed;
     placedControls(*screens_, "GraphicalUI", placed);
-    // The names whose library is still to come (plugins/guicontrols/config).
-    std::set<std::string> toCome;
-    const char* source = std::getenv("ZELK_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    for (const auto& cells :
-         zelktest::gui::detail::rowsOf(std::string(source) + "/plugins/guicontrols/config/controls_to_come.tsv", 1))
-      toCome.insert(cells[0]);
-    for (const auto& [path, name, item] : placed) {
-      if (types_->controlTypes().lookup(name) != nullptr)
-        EXPECT_EQ(toCome.count(name), 0U) << "'" << name << "' is a control type now: take it off controls_to_come.tsv";
-      else
-        EXPECT_EQ(toCome.count(name), 1U) << path << " places '" << name << "', which is no control type";
-    }
+    ASSERT_FALSE(placed.empty());
+    for (const auto& [path, name, item] : placed)
+      EXPECT_NE(types_->controlTypes().lookup(name), nullptr)
+          << path << " places '" << name << "', which is no control type";
   }
 
   // An element destination that is an attribute path names an attribute of
@@ -227,6 +262,33 @@ class GuiControlsOnEveryModel {
                                               "a strip the binding does not fill: " + planted[4].path,
                                               "no such tree: " + planted[5].path,
                                               "a variable its placed control lacks: " + planted[6].path}));
+  }
+
+  // A group's condition attribute, its placeholders filled with the
+  // channels, bays, bay names, strip numbers and effect units of this model,
+  // names an attribute of the model's trees for some filling: else the group
+  // never shows an alternative. Planted paths show that one naming nothing
+  // is told.
+  void everyConditionAttributeExists() {
+    const std::vector<std::pair<int, std::vector<std::string>>> placeholders = conditionFillings();
+    const auto exists = [&](const std::string& path) {
+      const std::vector<std::string> texts = filledPaths(path, placeholders);
+      return std::any_of(texts.begin(), texts.end(),
+                         [&](const std::string& text) { return host_->plugins().getAttribute(text) != nullptr; });
+    };
+    std::vector<Placed> groups;
+    conditionalGroups(*screens_, "GraphicalUI", groups);
+    ASSERT_FALSE(groups.empty()) << "no conditional control group on this model";
+    for (const Placed& group : groups)
+      for (const std::wstring& condition :
+           group.item->getAttributes().lookup("ConditionAttributes")->getValueAsStringArray())
+        EXPECT_TRUE(exists(plat::narrowLow8(condition)))
+            << group.path << ": the condition attribute names nothing on this model: " << plat::narrowLow8(condition);
+
+    EXPECT_TRUE(exists("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\Input Selected"));
+    EXPECT_TRUE(exists("Mixer\\Effects\\%selecteditem%\\Attributes\\Algorithm"));
+    EXPECT_FALSE(exists("GraphicalUI\\Bays\\Bay %bay%\\Attributes\\No Such Selected"));
+    EXPECT_FALSE(exists("VirtualDesk\\Bays\\%bayname%\\Attributes\\NoSuchStateMachine"));
   }
 
   void pathsLeftForRunTimeHoldRunTimeVariables() {
@@ -286,6 +348,30 @@ class GuiControlsOnEveryModel {
   }
 
  private:
+  // What the conditional-controls plug-in fills a condition attribute's
+  // placeholders with on this model: the mixer's channels, the bays' numbers
+  // and names, strip numbers, and the effect units' names for the selected
+  // item and effect.
+  std::vector<std::pair<int, std::vector<std::string>>> conditionFillings() const {
+    std::vector<std::string> channels, numbers, names, strips, effects;
+    mixer::Mixer* mixer = mixer::findMixer(host_->plugins());
+    physicaldesk::PhysicalDesk* desk = physicaldesk::findPhysicalDesk(host_->plugins());
+    if (mixer == nullptr || desk == nullptr) throw std::runtime_error("the mixer or the physical desk did not start");
+    for (std::size_t i = 0; i < mixer->channels().getCount(); ++i)
+      channels.push_back(mixer->channels().getAt(i).getName());
+    for (std::size_t i = 0; i < desk->bays().getCount(); ++i) {
+      numbers.push_back(std::to_string(i + 1));
+      names.push_back(desk->bays().getAt(i).getName());
+    }
+    for (int k = 1; k <= 16; ++k)
+      strips.push_back(std::to_string(k));
+    for (std::size_t i = 0; i < mixer->effects().getCount(); ++i)
+      effects.push_back(mixer->effects().getAt(i).getName());
+    return {{zelk::kPlaceholderChannel, channels},     {zelk::kPlaceholderBay, numbers},
+            {zelk::kPlaceholderBayName, names},        {zelk::kPlaceholderStrip, strips},
+            {zelk::kPlaceholderSelectedItem, effects}, {zelk::kPlaceholderEffect, effects}};
+  }
+
   // What the bindings fill destination texts with on this model.
   Fillings fillings() const {
     Fillings given;
@@ -374,6 +460,7 @@ const zelktest::ModelChecks<GuiControlsOnEveryModel> kGuiControlsChecks{
         {"PathsLeftForRunTimeHoldRunTimeVariables", &GuiControlsOnEveryModel::pathsLeftForRunTimeHoldRunTimeVariables},
         {"EmptyListEntriesHaveTheirReason", &GuiControlsOnEveryModel::emptyListEntriesHaveTheirReason},
         {"DirectDestinationsNameAnAttribute", &GuiControlsOnEveryModel::directDestinationsNameAnAttribute},
+        {"EveryConditionAttributeExists", &GuiControlsOnEveryModel::everyConditionAttributeExists},
     }};
 
 }  // namespace guicontrols_models

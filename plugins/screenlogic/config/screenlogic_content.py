@@ -61,6 +61,9 @@ OTHER_WRITERS = {
                                      "the keyboard shortcuts)",
     ("FadersEmulationVisible", "1"): "the desk emulation (TactronixEmulation: its fader-page keys, the navigation "
                                      "strip, the keyboard shortcuts)",
+    **{("Link Setup Active", value): "the master screen's link set-up (its initial value 0; nothing sets it to 1 "
+                                     "yet: the \"Link Setup\" key draws it, and no Part names its writer)"
+       for value in ("0", "1")},
     ("TactronixMode", "CueMidiTouch"): "the cue list page's MIDI field chosen as its touch field (nothing chooses it "
                                        "yet: until then the show page keeps the snapshot scope panel)",
 }
@@ -92,6 +95,7 @@ KEYBOARD_REQUESTS = ("Show SaveAs", "Show Rename Local", "Show Rename External",
 # The bay's touch modes the state tables write.
 TOUCH_TOP_LEFT = VB + "TouchTopLeftMode"
 TOUCH = VB + "TouchMode"
+LINK_SETUP = "GraphicalUI\\Bays\\Bay %bay%\\Screens\\BusInMaster\\Attributes\\Link Setup Active"
 
 C, F = CONTROL_BAY_TYPES, FADER_BAY_TYPES
 
@@ -169,9 +173,14 @@ MODES = [
          [Indication(GUI_BAY + "FX Selected")]),
     Mode("FX", "FX Configure FX Type", C, "TouchTopLeft", ["FX - Configure FX Type"],
          [(TOUCH_TOP_LEFT, "Configure FX Type")], [Indication(GUI_BAY + "Configure FX Type Selected", "1", "0")]),
-    Mode("GEQ", "GEQ Overview", C, "TouchTopLeft", ["GEQFunctionOverview"], [(TOUCH_TOP_LEFT, "GEQ")],
+    # The master menu's pages below the tab row: its processing page, a master's graphic equaliser.
+    Mode("GEQ", "GEQ Overview", C, "TouchTopLeft", [TABS, "GEQFunctionOverview"], [(TOUCH_TOP_LEFT, "GEQ")],
          [Indication(GUI_BAY + "GEQ Selected")]),
-    Mode("MasterProcessing", "Master Menu", C, "TouchTopLeft", ["MasterProcessing"], [(TOUCH_TOP_LEFT, "Master")]),
+    Mode("MasterProcessing", "Master Menu", C, "TouchTopLeft", [TABS, "MasterProcessing"],
+         [(TOUCH_TOP_LEFT, "Master"), (LINK_SETUP, "0")]),
+    # The master menu's bus-in-master screen while the master screen's link set-up is active.
+    Mode("MasterProcessing", "Bus In Master", C, "TouchTopLeft", ["BusInMaster"],
+         [(TOUCH_TOP_LEFT, "Master"), (LINK_SETUP, "1")]),
     Mode("MuteVCASetup", "Mute VCA Setup", C, "TouchTopLeft", ["Mute VCA Setup"],
          [(VB + "FaderMuteStateMachine", "Mute Groups")]),
     # Opened by its SETUP key, the page covers the top right.
