@@ -545,8 +545,6 @@ const std::vector<std::regex>& allowedStartLines() {
             R"(StripLogic: the VCA spill has no pages on the model '\w+'; F presses change nothing)",
             R"(STATICAUTOMATION: no cue list control, \w+ skipped)",
             R"(ComServer - SYSWARNING - ZelkComServerInterface not registered!)",
-            // The first control library the screens place that is not built yet.
-            R"(Gui - SYSERROR - Loading '/.*/controls/bin_release/Zelk\w+Control(Kex000)?\.so' failed: the control library is not built\. The controls of a library that is not built stay blank; the others not built are not told one by one\.)",
         })
       patterns.emplace_back(pattern);
     return patterns;
