@@ -315,9 +315,10 @@ void ShowListMaintainer::copyDirectoryFinished(const std::wstring& source, const
       staged_.erase(staged);
       if (!swapIn(destination, shown)) return;
     }
+    // Listed first: a show the copy makes current (Save As) is then selected.
     restoreAfterCopy_ = true;
-    showCopied(shown);
     refreshList();
+    showCopied(shown);
   });
 }
 

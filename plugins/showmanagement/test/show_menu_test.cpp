@@ -176,6 +176,8 @@ TEST_F(ShowMenu, SaveAsOfTheLoadedNameSavesOrGoesBackToTheNameEntry) {
   EXPECT_EQ(shows_.calls, std::vector<std::wstring>{L"saveShow " + show("Gig Copy")});
   EXPECT_EQ(current(), show("Gig Copy"));
   EXPECT_EQ(read(localRoot_ / "Gig Copy" / "Show.snp_v3"), "show Gig");
+  // The new show is the one selected: the next key (an export) acts on it.
+  EXPECT_EQ(menu_->local().selectedShowName(), L"Gig Copy");
 }
 
 TEST_F(ShowMenu, SaveAsOverAnotherShowReplacesItOnTheAnswer) {
@@ -188,6 +190,7 @@ TEST_F(ShowMenu, SaveAsOverAnotherShowReplacesItOnTheAnswer) {
   drain();
   EXPECT_EQ(read(localRoot_ / "Rehearsal" / "Show.snp_v3"), "show Gig");
   EXPECT_EQ(current(), show("Rehearsal"));
+  EXPECT_EQ(menu_->local().selectedShowName(), L"Rehearsal");
 }
 
 // ---- Rename, delete --------------------------------------------------------------------
