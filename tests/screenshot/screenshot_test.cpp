@@ -262,22 +262,37 @@ TEST_P(Screenshot, ClicksOnTheGpioPagesStageBoxKeyAndShowsTheClipboardLibrary) {
 // emulated MENU key of the control bay's master section, then each tab of
 // the menu's tab row, 75 pixels apart: SHOW (whose page covers the whole
 // touch screen, so MENU brings the menu back), FX, SYSTEM, GPIO, SYNC, MIDI,
-// LOG and back to MAIN. The bay's touch mode follows each step, and each
-// step's picture differs from the last below the tab row.
+// LOG and back to MAIN; then the master section's SEL key opens the master
+// menu (Mix L, Mix R and Mix C's processing) and the key that shows Mix L's
+// graphic equaliser (a function key's, pressed here through its virtual key:
+// no touch field of the page carries it) its GEQ page. The bay's touch mode
+// follows each step, and each step's picture differs from the last below the
+// tab row.
 TEST_P(Screenshot, WalksFromTheMenuKeyThroughEveryMainMenuTab) {
   const Model& model = GetParam();
   const std::string mode = "VirtualDesk\\Bays\\" + model.control + "\\Attributes\\TouchTopLeftMode";
   // The bay's width: the master section's MENU key lies 90 pixels right of it.
-  const std::string menuKey = std::to_string((model.word == "ke1" ? 1680 : 800) + 90) + ",24";
+  const int width = model.word == "ke1" ? 1680 : 800;
+  const std::string menuKey = std::to_string(width + 90) + ",24";
+  // SEL of the master strip: column 3, row 14 of the master section's keys.
+  const std::string selMaster = std::to_string(width + 13 + 3 * 54 + 23) + "," + std::to_string(1 + 14 * 47 + 23);
   const auto tab = [](int column) { return std::to_string(37 + 75 * column) + ",33"; };
   // Each step: its click and the touch mode it shows.
   const std::vector<std::pair<std::string, std::string>> steps = {
-      {menuKey, "Menu"}, {tab(1), "Show"}, {menuKey, "Menu"}, {tab(2), "FX"},       {tab(3), "System Desk"},
-      {tab(4), "GPIO"},  {tab(5), "Sync"}, {tab(6), "MIDI"},  {tab(7), "Messages"}, {tab(0), "Menu"}};
+      {menuKey, "Menu"},       {tab(1), "Show"}, {menuKey, "Menu"},     {tab(2), "FX"},
+      {tab(3), "System Desk"}, {tab(4), "GPIO"}, {tab(5), "Sync"},      {tab(6), "MIDI"},
+      {tab(7), "Messages"},    {tab(0), "Menu"}, {selMaster, "Master"}, {"", "GEQ"}};
   // The overview the control bay shows anyway picks it as the bay shown.
   std::vector<std::string> options{"--show", "SystemStatusOverview", "--picture", "step-0"};
-  for (std::size_t s = 0; s < steps.size(); ++s)
-    options.insert(options.end(), {"--click", steps[s].first, "--picture", "step-" + std::to_string(s + 1)});
+  const std::string geqKey =
+      "VirtualDesk\\Bays\\" + model.control + "\\Buttons\\Show GEQ Screen MixL\\Attributes\\Value";
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    if (steps[s].first.empty())
+      options.insert(options.end(), {"--set", geqKey + "=1", "--set", geqKey + "=0"});
+    else
+      options.insert(options.end(), {"--click", steps[s].first});
+    options.insert(options.end(), {"--picture", "step-" + std::to_string(s + 1)});
+  }
   options.insert(options.end(), {"--follow", mode});
   int code = 0;
   const std::string output = run("walk", options, code);
