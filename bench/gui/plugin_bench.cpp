@@ -49,6 +49,7 @@
 #include "zelktest/gui_controls_double.h"
 #include "zelktest/test_controls.h"
 
+#include "gui_modules.h"
 #include "screen_doubles_host.h"
 
 namespace {
@@ -142,26 +143,15 @@ bool awaitPainted(const zelktest::TestControlLog& log, int first, int count) {
   return true;
 }
 
-// "Gui" and the plug-ins it stands on (none that reaches a network).
-const std::vector<std::wstring> kModules = {L"ZelkXml.so",         L"ZelkMessageLog.so",
-                                            L"ZelkEvents.so",      L"ZelkStatus.so",
-                                            L"ZelkTables.so",      L"ZelkMixer.so",
-                                            L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-                                            L"ZelkTreeFactory.so", L"ZelkBusAssign.so",
-                                            L"ZelkRizeDuzuvu.so",  L"ZelkGraphicalUI.so",
-                                            L"ZelkGuiControls.so", L"ZelkScreenLogic.so",
-                                            L"ZelkStripLogic.so",  L"ZelkSystemInformation.so",
-                                            L"ZelkIsolation.so",   L"ZelkTactronixEmulation.so",
-                                            L"ZelkHashLookup.so",  L"ZelkCore.so",
-                                            L"ZelkNetwork.so",     L"ZelkGui.so"};
+using guibench::kGuiModules;
 
-// The Ke7k host on the bench's program folder with those plug-ins, started
+// The Ke7k host on the bench's program folder with the GUI benchmarks' plug-ins, started
 // as the host starts without switches.
 class Model {
  public:
   Model()
       : appData_(stdfs::temp_directory_path() / ("gui-plugin-bench-data-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(folder_.path().string()), L"Ke7k", appData_, kModules) {}
+        host_(plat::fromUtf8(folder_.path().string()), L"Ke7k", appData_, kGuiModules) {}
   ~Model() {
     host_.stop();
     std::error_code ignored;

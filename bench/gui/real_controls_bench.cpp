@@ -41,6 +41,8 @@
 #include "zelkbench/Smoke.h"
 #include "zelkhost/InProcessHost.h"
 
+#include "gui_modules.h"
+
 namespace {
 
 namespace draw = plat::draw;
@@ -90,25 +92,13 @@ bool awaitPictures(const std::vector<plat::Hwnd>& windows, const std::vector<dra
   return true;
 }
 
-// "Gui" and the plug-ins its screens and their bindings stand on (none that
-// reaches a network).
-const std::vector<std::wstring> kModules = {L"ZelkXml.so",         L"ZelkMessageLog.so",
-                                            L"ZelkEvents.so",      L"ZelkStatus.so",
-                                            L"ZelkTables.so",      L"ZelkMixer.so",
-                                            L"ZelkVirtualDesk.so", L"ZelkPhysicalDesk.so",
-                                            L"ZelkTreeFactory.so", L"ZelkBusAssign.so",
-                                            L"ZelkRizeDuzuvu.so",  L"ZelkGraphicalUI.so",
-                                            L"ZelkGuiControls.so", L"ZelkScreenLogic.so",
-                                            L"ZelkStripLogic.so",  L"ZelkSystemInformation.so",
-                                            L"ZelkIsolation.so",   L"ZelkTactronixEmulation.so",
-                                            L"ZelkHashLookup.so",  L"ZelkCore.so",
-                                            L"ZelkNetwork.so",     L"ZelkGui.so"};
+using guibench::kGuiModules;
 
 class Model {
  public:
   Model()
       : appData_(stdfs::temp_directory_path() / ("gui-real-bench-data-" + std::to_string(getpid()))),
-        host_(plat::fromUtf8(std::string(zelktest::declared("ZELK_OUT_DIR"))), L"Ke7k", appData_, kModules) {}
+        host_(plat::fromUtf8(std::string(zelktest::declared("ZELK_OUT_DIR"))), L"Ke7k", appData_, kGuiModules) {}
   ~Model() {
     host_.stop();
     std::error_code ignored;

@@ -40,21 +40,29 @@ struct Placed {
   const zelk::GenericItem* item;
 };
 
-// Every item below item that names a control type, with its path.
-void placedControls(const zelk::GenericItem& item, const std::string& path, std::vector<Placed>& found) {
-  if (const zelk::Attribute* name = item.getAttributes().lookup("ControlName");
-      name != nullptr && name->getType() == zelk::kTypeString)
-    found.push_back({path, plat::narrowLow8(name->getValueAsString()), &item});
+// Visits item and every item below it, each with its path.
+template <class Visit>
+void eachItemBelow(const zelk::GenericItem& item, const std::string& path, const Visit& visit) {
+  visit(item, path);
   for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
     const zelk::GenericCollection& collection = item.getCollection(c);
     for (std::size_t i = 0; i < collection.getCount(); ++i)
-      placedControls(collection.getAt(i), path + "\\" + collection.getAt(i).getName(), found);
+      eachItemBelow(collection.getAt(i), path + "\\" + collection.getAt(i).getName(), visit);
   }
   for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
     std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> at(item.getDynamicCollection(d).iterator());
     for (; !at->atEnd(); at->next())
-      placedControls(*at->current(), path + "\\" + at->current()->getName(), found);
+      eachItemBelow(*at->current(), path + "\\" + at->current()->getName(), visit);
   }
+}
+
+// Every item below item that names a control type, with its path.
+void placedControls(const zelk::GenericItem& root, const std::string& rootPath, std::vector<Placed>& found) {
+  eachItemBelow(root, rootPath, [&found](const zelk::GenericItem& item, const std::string& path) {
+    if (const zelk::Attribute* name = item.getAttributes().lookup("ControlName");
+        name != nullptr && name->getType() == zelk::kTypeString)
+      found.push_back({path, plat::narrowLow8(name->getValueAsString()), &item});
+  });
 }
 
 // A destination of a touch-screen element that is an attribute path, with the
@@ -164,20 +172,12 @@ std::vector<std::string> unresolvedDirectPaths(const std::vector<DirectPath>& pa
 
 // Every item below item that carries the string array "ConditionAttributes"
 // (a conditional control group), with its path.
-void conditionalGroups(const zelk::GenericItem& item, const std::string& path, std::vector<Placed>& found) {
-  if (const zelk::Attribute* conditions = item.getAttributes().lookup("ConditionAttributes");
-      conditions != nullptr && conditions->getType() == zelk::kTypeStringArray)
-    found.push_back({path, {}, &item});
-  for (std::size_t c = 0; c < item.getCollectionCount(); ++c) {
-    const zelk::GenericCollection& collection = item.getCollection(c);
-    for (std::size_t i = 0; i < collection.getCount(); ++i)
-      conditionalGroups(collection.getAt(i), path + "\\" + collection.getAt(i).getName(), found);
-  }
-  for (std::size_t d = 0; d < item.getDynamicCollectionCount(); ++d) {
-    std::unique_ptr<zelk::GenericDynamicCollectionConstIterator> at(item.getDynamicCollection(d).iterator());
-    for (; !at->atEnd(); at->next())
-      conditionalGroups(*at->current(), path + "\\" + at->current()->getName(), found);
-  }
+void conditionalGroups(const zelk::GenericItem& root, const std::string& rootPath, std::vector<Placed>& found) {
+  eachItemBelow(root, rootPath, [&found](const zelk::GenericItem& item, const std::string& path) {
+    if (const zelk::Attribute* conditions = item.getAttributes().lookup("ConditionAttributes");
+        conditions != nullptr && conditions->getType() == zelk::kTypeStringArray)
+      found.push_back({path, {}, &item});
+  });
 }
 
 // The texts the path becomes with each placeholder of the list replaced by
